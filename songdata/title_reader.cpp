@@ -1,0 +1,91 @@
+#include "songdata/title_reader.hpp"
+
+#include <cstring>
+
+#include "songdata/text_format.hpp"
+
+namespace songdata {
+
+namespace {
+
+constexpr std::int64_t units_per_page = 19200;
+constexpr std::int64_t units_per_block = 60 * units_per_page;
+constexpr std::int64_t unit_size = 8;
+constexpr std::int64_t first_record_byte = 0x10026;
+// Reads at or past the end of the data yield this byte.
+constexpr std::uint8_t past_end_byte = 0xFF;
+
+}  // namespace
+
+std::int64_t record_location(std::uint8_t block, std::uint8_t page, std::uint16_t unit) {
+  return (block * units_per_block + page * units_per_page + unit) * unit_size + first_record_byte;
+}
+
+TitleRead TitleReader::read_title(ByteSource& source, const SongIndex& index,
+                                  std::int32_t record_index) {
+  TitleRead read;
+  read.record_index = record_index;
+  read.entry = index.entry_for_record(record_index);
+  read.location = record_location(read.entry.block, read.entry.page, read.entry.unit);
+  title_length_ = 0;
+  title_buffer_[0] = 0;
+  if (read.location > largest_location) {
+    read.status = ReadStatus::seek_failed;
+    return read;
+  }
+  track_gap(read.location, record_index);
+  const ByteView record = source.read(static_cast<std::uint64_t>(read.location),
+                                      record_title_offset + max_title_length);
+  if (record.error != 0) {
+    read.status = ReadStatus::read_error;
+    read.error = record.error;
+    return read;
+  }
+  unmask_title(record.bytes);
+  return read;
+}
+
+void TitleReader::track_gap(std::int64_t location, std::int32_t record_index) {
+  // Both locations lie in 0 to 2^31 - 1, so the gap fits in 32 bits.
+  const auto gap = static_cast<std::int32_t>(location - last_location_);
+  if (gap < shortest_.gap) shortest_ = {record_index, last_location_, gap};
+  last_location_ = static_cast<std::int32_t>(location);
+}
+
+void TitleReader::unmask_title(std::span<const std::uint8_t> record) {
+  const std::uint8_t key = record.empty() ? past_end_byte : record[0];
+  const std::span<const std::uint8_t> stored = record.size() > record_title_offset
+                                                   ? record.subspan(record_title_offset)
+                                                   : std::span<const std::uint8_t>{};
+  // The title ends at the stored byte that equals the key, since it unmasks to 0.
+  const void* end = stored.empty() ? nullptr : std::memchr(stored.data(), key, stored.size());
+  std::size_t length =
+      end != nullptr
+          ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - stored.data())
+          : stored.size();
+  for (std::size_t j = 0; j < length; ++j) title_buffer_[j] = stored[j] ^ key;
+  // Past the end of the data every stored byte is 0xFF: it ends the title only under key 0xFF.
+  if (end == nullptr && key != past_end_byte) {
+    const auto unmasked = static_cast<std::uint8_t>(past_end_byte ^ key);
+    for (; length < max_title_length; ++length) title_buffer_[length] = unmasked;
+  }
+  title_buffer_[length] = 0;
+  title_length_ = length;
+}
+
+void print_location_line(OutputFile& out, const TitleRead& read) {
+  out.append(TextLine{}
+                 .hex(static_cast<std::uint32_t>(read.location), 8)
+                 .text("  ")
+                 .hex(read.entry.block, 2)
+                 .text(" ")
+                 .hex(read.entry.page, 2)
+                 .text("  ")
+                 .hex(read.entry.unit, 4)
+                 .text("  ")
+                 .decimal(read.record_index)
+                 .text("\n")
+                 .view());
+}
+
+}  // namespace songdata
