@@ -1,0 +1,67 @@
+#include "app/title_list.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+using test_support::Bytes;
+
+// What the title list writer puts into a file for these calls.
+template <typename Write>
+Bytes written_by(Write write) {
+  test_support::TempDir dir;
+  const std::string path = dir.file("titles.txt");
+  {
+    songdata::OutputFile file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), path, true);
+    write(file);
+    EXPECT_TRUE(file.close());
+  }
+  return test_support::read_file(path);
+}
+
+TEST(TitleList, ByteOrderMarkOnlyForUtf16Modes) {
+  using textconv::LanguageMode;
+  for (const LanguageMode mode : {LanguageMode::C, LanguageMode::V}) {
+    EXPECT_EQ(written_by([&](auto& f) { songtitles::write_byte_order_mark(f, mode); }),
+              (Bytes{0xFF, 0xFE}));
+  }
+  EXPECT_EQ(written_by([](auto& f) { songtitles::write_byte_order_mark(f, LanguageMode::E); }),
+            Bytes{});
+}
+
+TEST(TitleList, RowsEndAtTheFirstUnitOfTwoZeroBytes) {
+  const struct {
+    const char* name;
+    Bytes units;
+    Bytes row;
+  } cases[] = {
+      {"EndUnitOnly", {0, 0}, {0x0D, 0}},
+      {"UnitsThenEnd", {'A', 0, 0x60, 0x4F, 0, 0}, {'A', 0, 0x60, 0x4F, 0x0D, 0}},
+      // U+4E00 is 00 4E: a zero low byte alone does not end the row.
+      {"ZeroLowByte", {0x00, 0x4E, 'B', 0, 0, 0}, {0x00, 0x4E, 'B', 0, 0x0D, 0}},
+      // Only whole units count: the zero bytes 1 and 2 straddle two units.
+      {"ZerosAcrossUnits", {'A', 0, 0, 'B', 0, 0}, {'A', 0, 0, 'B', 0x0D, 0}},
+      {"StopsAtTheFirstZeroUnit", {'A', 0, 0, 0, 'B', 0, 0, 0}, {'A', 0, 0x0D, 0}},
+      {"LongRowEndingInsideAWord",
+       {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0, 7, 0},
+       {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0x0D, 0}},
+      {"NoEndUnit", {'A', 0, 'B'}, {'A', 0, 0x0D, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(written_by([&](auto& f) { songtitles::write_title_row(f, c.units); }), c.row)
+        << c.name;
+  }
+}
+
+TEST(TitleList, RowTextStartsWithTheSongNumberInFiveCharactersAndABlank) {
+  std::vector<std::uint8_t> row{'o', 'l', 'd'};
+  songtitles::start_row_text(row, 20001);
+  EXPECT_EQ(std::string(row.begin(), row.end()), "20001 ");
+  songtitles::start_row_text(row, 42);
+  EXPECT_EQ(std::string(row.begin(), row.end()), "   42 ");
+}
+
+}  // namespace
