@@ -124,3 +124,43 @@ TEST_F(Cli, ALocationBeyond32BitsEndsTheRunAfterItsLocationLine) {
 
 }  // namespace
 }  // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+// Record 20002 is the first past the table: its zero entry lies 16 bytes before the one song,
+// so the dump is named after it.
+const std::string one_close_song = "song 0x10036 key 5a \"A\"\nend";
+constexpr std::size_t title_list_size = 2 + 1000 * 14 + 2;
+
+TEST_F(Cli, ADumpFileThatCannotBeCreatedFailsOnALineOfItsOwn) {
+  song_file(one_close_song);
+  ASSERT_EQ(mkdir(file("20002_raw.dat").c_str(), 0755), 0);
+  const ToolResult result = run_song("20001");
+  EXPECT_EQ(result.status, 1);
+  const std::string tail =
+      shortest_line(20002, 0x10036, -16) + "\nsongtitles: 20002_raw.dat: Is a directory\n";
+  ASSERT_GE(result.err.size(), tail.size());
+  EXPECT_EQ(result.err.substr(result.err.size() - tail.size()), tail);
+  EXPECT_FALSE(exists("20002_masked.dat"));
+  // The title list was complete before the dump began.
+  EXPECT_EQ(contents("titles.txt").size(), title_list_size);
+}
+
+TEST_F(Cli, ASongDataFileNamedLikeADumpIsNeverTruncated) {
+  for (const std::string name : {"20002_raw.dat", "20002_masked.dat"}) {
+    song_file(one_close_song, name);
+    const ToolResult result = run({"20001", name, "titles.txt"});
+    EXPECT_EQ(result.status, 1) << name;
+    const std::string tail = "\nsongtitles: " + name + ": is the song data file\n";
+    ASSERT_GE(result.err.size(), tail.size());
+    EXPECT_EQ(result.err.substr(result.err.size() - tail.size()), tail);
+    // Neither dump was opened; the title list keeps its rows.
+    EXPECT_FALSE(exists(name == "20002_raw.dat" ? "20002_masked.dat" : "20002_raw.dat"));
+    EXPECT_EQ(contents("titles.txt").size(), title_list_size);
+    std::remove(file(name).c_str());
+  }
+}
+
+}  // namespace
+}  // namespace cli_test
