@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/song_data_file.hpp"
 #include "app/song_number.hpp"
@@ -93,17 +93,15 @@ class Run {
 
   int write_row(songdata::ByteSource& source, const RunParameters& parameters,
                 std::int32_t song_number, std::int32_t record_index) {
-    start_row_text(row_text_, song_number);
+    row_text_.start(song_number);
     const songdata::TitleRead read = reader_.read_title(source, index_, record_index);
     songdata::print_location_line(err_, read);
     if (read.status == songdata::ReadStatus::seek_failed) return finish(failure);
     if (read.status == songdata::ReadStatus::read_error)
       return fail(song_path_, std::strerror(read.error));
-    const std::span<const std::uint8_t> title = reader_.title();
-    row_text_.insert(row_text_.end(), title.begin(), title.end());
-    const std::size_t capacity = textconv::code_units_capacity(row_text_.size(), parameters.mode);
-    if (code_units_.size() < capacity) code_units_.resize(capacity);
-    const std::size_t size = textconv::convert_title_into(row_text_, parameters.mode, code_units_);
+    row_text_.append(reader_.title());
+    const std::size_t size =
+        textconv::convert_title_into(row_text_.bytes(), parameters.mode, code_units_);
     write_title_row(title_list_, std::span(code_units_).first(size));
     return success;
   }
@@ -157,8 +155,10 @@ class Run {
   OutputFile title_list_;
   songdata::SongIndex index_;
   songdata::TitleReader reader_;
-  std::vector<std::uint8_t> row_text_;
-  std::vector<std::uint8_t> code_units_;
+  RowText row_text_;
+  std::array<std::uint8_t,
+             textconv::code_units_capacity(RowText::capacity, textconv::LanguageMode::C)>
+      code_units_;
 };
 
 }  // namespace

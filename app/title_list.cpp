@@ -1,7 +1,13 @@
 #include "app/title_list.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "songdata/text_format.hpp"
 
@@ -11,19 +17,21 @@ namespace {
 
 constexpr std::array<std::uint8_t, 2> byte_order_mark{0xFF, 0xFE};
 constexpr std::array<std::uint8_t, 2> row_end{0x0D, 0x00};
-constexpr int song_number_width = 5;
+constexpr std::size_t song_number_width = 5;
 
-// Bytes before the end unit. Words of four units are tested at once, since most rows are long
-// and hold no zero unit before their end.
+// Bytes before the end unit. Most rows are long and hold no zero unit before their end, so
+// eight units are tested at once where the machine allows.
 std::size_t length_before_end_unit(std::span<const std::uint8_t> units) {
-  constexpr std::uint64_t low_bits = 0x0001'0001'0001'0001;
-  constexpr std::uint64_t high_bits = 0x8000'8000'8000'8000;
   std::size_t j = 0;
-  for (; j + sizeof(std::uint64_t) <= units.size(); j += sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, units.data() + j, sizeof word);
-    if (((word - low_bits) & ~word & high_bits) != 0) break;
+#if defined(__SSE2__)
+  constexpr std::size_t block = 16;
+  for (; j + block <= units.size(); j += block) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + j));
+    const int zero_units = _mm_movemask_epi8(_mm_cmpeq_epi16(eight, _mm_setzero_si128()));
+    if (zero_units != 0)
+      return j + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(zero_units)));
   }
+#endif
   for (; j + 1 < units.size(); j += 2) {
     if (units[j] == 0 && units[j + 1] == 0) return j;
   }
@@ -41,10 +49,20 @@ void write_title_row(songdata::OutputFile& file, std::span<const std::uint8_t> c
   file.append(row_end);
 }
 
-void start_row_text(std::vector<std::uint8_t>& row_text, std::int32_t song_number) {
-  songdata::TextLine prefix;
-  const std::string_view text = prefix.decimal(song_number, song_number_width).text(" ").view();
-  row_text.assign(text.begin(), text.end());
+void RowText::start(std::int32_t song_number) {
+  char number[longest_prefix];
+  const auto length = static_cast<std::size_t>(songdata::put_decimal(number, song_number) - number);
+  const std::size_t pad = length < song_number_width ? song_number_width - length : 0;
+  std::memset(bytes_.data(), ' ', pad);
+  std::memcpy(bytes_.data() + pad, number, length);
+  bytes_[pad + length] = ' ';
+  size_ = pad + length + 1;
+}
+
+void RowText::append(std::span<const std::uint8_t> title) {
+  const std::size_t length = std::min(title.size(), capacity - size_);
+  if (length > 0) std::memcpy(bytes_.data() + size_, title.data(), length);
+  size_ += length;
 }
 
 }  // namespace songtitles

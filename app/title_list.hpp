@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "songdata/output_file.hpp"
 #include "textconv/convert_title.hpp"
@@ -16,7 +17,22 @@ void write_byte_order_mark(songdata::OutputFile& file, textconv::LanguageMode mo
 // end 0D 00. A unit with one zero byte, such as U+4E00 (00 4E), is written like any other.
 void write_title_row(songdata::OutputFile& file, std::span<const std::uint8_t> code_units);
 
-// Starts a row text: the song number right-aligned in five characters and a blank.
-void start_row_text(std::vector<std::uint8_t>& row_text, std::int32_t song_number);
+// The bytes of one row before conversion: the song number right-aligned in five characters
+// and a blank, then the title.
+class RowText {
+ public:
+  // "-2147483648 " is the longest number text; a title holds at most 255 bytes.
+  static constexpr std::size_t longest_prefix = 12;
+  static constexpr std::size_t capacity = longest_prefix + 255;
+
+  void start(std::int32_t song_number);
+  // Appends as much of `title` as fits.
+  void append(std::span<const std::uint8_t> title);
+  std::span<const std::uint8_t> bytes() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::array<std::uint8_t, capacity> bytes_;
+  std::size_t size_ = 0;
+};
 
 }  // namespace songtitles

@@ -49,6 +49,13 @@ void OutputFile::append_slow(std::span<const std::uint8_t> bytes) {
   at_line_start_ = bytes.back() == '\n';
 }
 
+void OutputFile::make_room(std::size_t size) {
+  flush();
+  if (size <= capacity_) return;
+  buffer_.reset(new std::uint8_t[size]);
+  capacity_ = size;
+}
+
 void OutputFile::write_all(const std::uint8_t* data, std::size_t size) {
   while (size > 0 && error_ == 0) {
     const ssize_t written = write(fd_, data, size);

@@ -46,6 +46,18 @@ class OutputFile {
     append({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   }
 
+  // Room for `size` bytes at the end of the buffer, which the caller fills and then commits, so
+  // that fixed-format text is formatted straight into the buffer.
+  std::uint8_t* reserve(std::size_t size) {
+    if (size > capacity_ - used_) make_room(size);
+    return buffer_.get() + used_;
+  }
+  void commit(std::size_t size) {
+    if (size == 0) return;
+    used_ += size;
+    at_line_start_ = buffer_[used_ - 1] == '\n';
+  }
+
   // Writes out what is buffered; false once any write has failed.
   bool flush();
   // Flushes and, when owned, closes the descriptor; false if anything failed since opening.
@@ -53,6 +65,7 @@ class OutputFile {
 
  private:
   void append_slow(std::span<const std::uint8_t> bytes);
+  void make_room(std::size_t size);
   void write_all(const std::uint8_t* data, std::size_t size);
   void release();
 

@@ -1,6 +1,12 @@
 #include "songdata/song_index.hpp"
 
+#include <cstring>
+
 #include "songdata/text_format.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace songdata {
 
@@ -8,22 +14,55 @@ namespace {
 
 constexpr std::uint8_t flag_bit = 0x01;
 
+bool is_terminator(const std::uint8_t* entry) {
+  return entry[0] == 0 && entry[1] == 0 && SongIndex::unit_of(entry) == 0;
+}
+
+struct TableScan {
+  std::size_t entries_before_terminator;
+  std::int32_t flags;
+};
+
+// Finds the terminator among `count` entries, counting the flags of the entries up to and
+// including it (of all of them when there is none).
+TableScan scan_table(const std::uint8_t* table, std::size_t count) {
+  std::size_t k = 0;
+  std::int32_t flags = 0;
+#if defined(__SSE2__)
+  // Four entries at a time: an entry is the terminator when it is zero apart from its flag bit.
+  const __m128i all_but_flag = _mm_set1_epi32(static_cast<int>(0xFEFF'FFFFu));
+  const __m128i flag_bits = _mm_set1_epi32(1);
+  __m128i flag_sums = _mm_setzero_si128();
+  for (; k + 4 <= count; k += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + k * 4));
+    const __m128i zero = _mm_cmpeq_epi32(_mm_and_si128(four, all_but_flag), _mm_setzero_si128());
+    if (_mm_movemask_epi8(zero) != 0) break;
+    flag_sums = _mm_add_epi32(flag_sums, _mm_and_si128(_mm_srli_epi32(four, 24), flag_bits));
+  }
+  alignas(16) std::int32_t sums[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(sums), flag_sums);
+  flags = sums[0] + sums[1] + sums[2] + sums[3];
+#endif
+  for (; k < count; ++k) {
+    const std::uint8_t* entry = table + k * index_entry_size;
+    if ((entry[3] & flag_bit) != 0) ++flags;
+    if (is_terminator(entry)) break;
+  }
+  return {k, flags};
+}
+
 }  // namespace
 
 int load_song_index(ByteSource& source, SongIndex& index) {
-  index = SongIndex{};
   const ByteView table = source.read(index_table_offset, index_slot_count * index_entry_size);
   if (table.error != 0) return table.error;
   const std::size_t whole_entries = table.bytes.size() / index_entry_size;
-  const std::uint8_t* entry = table.bytes.data();
-  for (std::size_t k = 0; k < whole_entries; ++k, entry += index_entry_size) {
-    const auto unit = static_cast<std::uint16_t>(entry[2] << 8 | (entry[3] & ~flag_bit & 0xFF));
-    index.block[k] = entry[0];
-    index.page[k] = entry[1];
-    index.unit[k] = unit;
-    if ((entry[3] & flag_bit) != 0) ++index.flag_count;
-    if (entry[0] == 0 && entry[1] == 0 && unit == 0) break;
-    ++index.entry_count;
+  const TableScan scan = scan_table(table.bytes.data(), whole_entries);
+  index.entry_count = static_cast<std::int32_t>(scan.entries_before_terminator);
+  index.flag_count = scan.flags;
+  if (scan.entries_before_terminator > 0) {
+    std::memcpy(index.entries.data(), table.bytes.data(),
+                scan.entries_before_terminator * index_entry_size);
   }
   return 0;
 }

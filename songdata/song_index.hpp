@@ -24,20 +24,26 @@ struct IndexEntry {
   std::uint16_t unit = 0;
 };
 
+// The table as loaded: its entries are kept as stored and decoded when a record is looked up,
+// since a run looks up 1000 of up to 20300.
 struct SongIndex {
-  std::array<std::uint8_t, index_slot_count> block{};
-  std::array<std::uint8_t, index_slot_count> page{};
-  std::array<std::uint16_t, index_slot_count> unit{};
+  // Only the first entry_count entries are ever read; the rest need no clearing.
+  std::array<std::uint8_t, index_slot_count * index_entry_size> entries;
   std::int32_t entry_count = 0;
   std::int32_t flag_count = 0;
 
-  // A record index whose slot lies outside the table reads as a zero entry, like every slot
-  // that no entry filled.
+  // Record index i uses slot i - 20001. Slots from the terminator on, and slots outside the
+  // table, read as zero entries.
   IndexEntry entry_for_record(std::int32_t record_index) const {
     const std::int64_t slot = std::int64_t{record_index} - first_indexed_record;
-    if (slot < 0 || slot >= static_cast<std::int64_t>(index_slot_count)) return {};
-    const auto k = static_cast<std::size_t>(slot);
-    return {block[k], page[k], unit[k]};
+    if (slot < 0 || slot >= entry_count) return {};
+    const std::uint8_t* entry = &entries[static_cast<std::size_t>(slot) * index_entry_size];
+    return {entry[0], entry[1], unit_of(entry)};
+  }
+
+  // Bytes 2 and 3 big-endian, without the flag bit.
+  static std::uint16_t unit_of(const std::uint8_t* entry) {
+    return static_cast<std::uint16_t>(entry[2] << 8 | (entry[3] & 0xFE));
   }
 };
 

@@ -2,9 +2,49 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace songdata {
+
+namespace detail {
+
+inline constexpr char hex_digits[] = "0123456789abcdef";
+
+}  // namespace detail
+
+// Exactly two lower-case hexadecimal digits of `value`; returns the position after them.
+inline char* put_hex_byte(char* out, std::uint8_t value) {
+  out[0] = detail::hex_digits[value >> 4];
+  out[1] = detail::hex_digits[value & 0xF];
+  return out + 2;
+}
+inline char* put_hex16(char* out, std::uint16_t value) {
+  return put_hex_byte(put_hex_byte(out, static_cast<std::uint8_t>(value >> 8)),
+                      static_cast<std::uint8_t>(value));
+}
+inline char* put_hex32(char* out, std::uint32_t value) {
+  return put_hex16(put_hex16(out, static_cast<std::uint16_t>(value >> 16)),
+                   static_cast<std::uint16_t>(value));
+}
+// Decimal digits of a 32-bit value, with a minus sign when negative.
+inline char* put_decimal(char* out, std::int32_t value) {
+  std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+  if (value < 0) {
+    *out++ = '-';
+    magnitude = 0 - magnitude;
+  }
+  constexpr int most_digits = 10;
+  char digits[most_digits];
+  char* first = digits + most_digits;
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  const auto count = static_cast<std::size_t>(digits + most_digits - first);
+  std::memcpy(out, first, count);
+  return out + count;
+}
 
 // Fixed-format text built by hand: the listing has a thousand lines per run, and these cost
 // a fraction of a formatted print.

@@ -15,6 +15,20 @@ constexpr std::int64_t first_record_byte = 0x10026;
 // Reads at or past the end of the data yield this byte.
 constexpr std::uint8_t past_end_byte = 0xFF;
 
+// Eight bytes at a time: titles are up to 255 bytes long.
+void unmask(std::span<const std::uint8_t> stored, std::uint8_t key, std::uint8_t* out) {
+  constexpr std::uint64_t key_in_each_byte = 0x0101'0101'0101'0101;
+  const std::uint64_t word_key = key * key_in_each_byte;
+  std::size_t j = 0;
+  for (; j + sizeof word_key <= stored.size(); j += sizeof word_key) {
+    std::uint64_t word;
+    std::memcpy(&word, stored.data() + j, sizeof word);
+    word ^= word_key;
+    std::memcpy(out + j, &word, sizeof word);
+  }
+  for (; j < stored.size(); ++j) out[j] = stored[j] ^ key;
+}
+
 }  // namespace
 
 std::int64_t record_location(std::uint8_t block, std::uint8_t page, std::uint16_t unit) {
@@ -63,7 +77,7 @@ void TitleReader::unmask_title(std::span<const std::uint8_t> record) {
       end != nullptr
           ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - stored.data())
           : stored.size();
-  for (std::size_t j = 0; j < length; ++j) title_buffer_[j] = stored[j] ^ key;
+  unmask(stored.first(length), key, title_buffer_.data());
   // Past the end of the data every stored byte is 0xFF: it ends the title only under key 0xFF.
   if (end == nullptr && key != past_end_byte) {
     const auto unmasked = static_cast<std::uint8_t>(past_end_byte ^ key);
@@ -74,18 +88,23 @@ void TitleReader::unmask_title(std::span<const std::uint8_t> record) {
 }
 
 void print_location_line(OutputFile& out, const TitleRead& read) {
-  out.append(TextLine{}
-                 .hex(static_cast<std::uint32_t>(read.location), 8)
-                 .text("  ")
-                 .hex(read.entry.block, 2)
-                 .text(" ")
-                 .hex(read.entry.page, 2)
-                 .text("  ")
-                 .hex(read.entry.unit, 4)
-                 .text("  ")
-                 .decimal(read.record_index)
-                 .text("\n")
-                 .view());
+  // "%08x  %02x %02x  %04x  %d\n": 8 + 2 + 2 + 1 + 2 + 2 + 4 + 2 + 11 + 1 characters at most.
+  constexpr std::size_t longest_line = 35;
+  char* const start = reinterpret_cast<char*>(out.reserve(longest_line));
+  char* p = put_hex32(start, static_cast<std::uint32_t>(read.location));
+  *p++ = ' ';
+  *p++ = ' ';
+  p = put_hex_byte(p, read.entry.block);
+  *p++ = ' ';
+  p = put_hex_byte(p, read.entry.page);
+  *p++ = ' ';
+  *p++ = ' ';
+  p = put_hex16(p, read.entry.unit);
+  *p++ = ' ';
+  *p++ = ' ';
+  p = put_decimal(p, read.record_index);
+  *p++ = '\n';
+  out.commit(static_cast<std::size_t>(p - start));
 }
 
 }  // namespace songdata

@@ -32,6 +32,13 @@ TEST(TitleList, ByteOrderMarkOnlyForUtf16Modes) {
             Bytes{});
 }
 
+// `count` units A, B, C, ... as UTF-16LE.
+Bytes utf16_letters(int count) {
+  Bytes units;
+  for (int k = 0; k < count; ++k) units.insert(units.end(), {std::uint8_t('A' + k), 0});
+  return units;
+}
+
 TEST(TitleList, RowsEndAtTheFirstUnitOfTwoZeroBytes) {
   const struct {
     const char* name;
@@ -48,6 +55,17 @@ TEST(TitleList, RowsEndAtTheFirstUnitOfTwoZeroBytes) {
       {"LongRowEndingInsideAWord",
        {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0, 7, 0},
        {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0x0D, 0}},
+      {"ZeroUnitAfterTwoBlocksOfEight",
+       [] {
+         Bytes units = utf16_letters(20);
+         units[34] = units[35] = 0;
+         return units;
+       }(),
+       [] {
+         Bytes row = utf16_letters(17);
+         row.insert(row.end(), {0x0D, 0});
+         return row;
+       }()},
       {"NoEndUnit", {'A', 0, 'B'}, {'A', 0, 0x0D, 0}},
   };
   for (const auto& c : cases) {
@@ -56,12 +74,20 @@ TEST(TitleList, RowsEndAtTheFirstUnitOfTwoZeroBytes) {
   }
 }
 
-TEST(TitleList, RowTextStartsWithTheSongNumberInFiveCharactersAndABlank) {
-  std::vector<std::uint8_t> row{'o', 'l', 'd'};
-  songtitles::start_row_text(row, 20001);
-  EXPECT_EQ(std::string(row.begin(), row.end()), "20001 ");
-  songtitles::start_row_text(row, 42);
-  EXPECT_EQ(std::string(row.begin(), row.end()), "   42 ");
+TEST(TitleList, RowTextIsTheSongNumberInFiveCharactersABlankAndTheTitle) {
+  const auto text = [](const songtitles::RowText& row) {
+    return std::string(row.bytes().begin(), row.bytes().end());
+  };
+  songtitles::RowText row;
+  row.start(20001);
+  EXPECT_EQ(text(row), "20001 ");
+  row.append(test_support::bytes_of("Hi"));
+  EXPECT_EQ(text(row), "20001 Hi");
+  row.start(42);
+  EXPECT_EQ(text(row), "   42 ");
+  row.start(-2147483647 - 1);
+  row.append(Bytes(300, 'x'));
+  EXPECT_EQ(text(row), "-2147483648 " + std::string(255, 'x'));
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "textconv/convert_title.hpp"
+
+namespace textconv::detail {
+
+// Appends code units low byte first. The caller has checked that the buffer holds the row's
+// capacity, so the writer itself does no bounds checks.
+class CodeUnitWriter {
+ public:
+  explicit CodeUnitWriter(std::uint8_t* out) noexcept : begin_(out), next_(out) {}
+
+  void put_unit(std::uint16_t unit) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+      // One two-byte store: a row costs a store per character, not two.
+      std::memcpy(next_, &unit, code_unit_bytes);
+    } else {
+      next_[0] = static_cast<std::uint8_t>(unit & low_byte_mask);
+      next_[1] = static_cast<std::uint8_t>(unit >> bits_per_byte);
+    }
+    next_ += code_unit_bytes;
+  }
+
+  void put_byte(std::uint8_t byte) noexcept { *next_++ = byte; }
+
+  // Writes the end unit and returns the number of bytes written in all.
+  std::size_t finish() noexcept {
+    put_unit(0);
+    return static_cast<std::size_t>(next_ - begin_);
+  }
+
+ private:
+  static constexpr std::uint16_t low_byte_mask = 0xFF;
+  static constexpr int bits_per_byte = 8;
+
+  std::uint8_t* begin_;
+  std::uint8_t* next_;
+};
+
+}  // namespace textconv::detail

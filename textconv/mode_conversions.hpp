@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// One converter per language mode. Each writes the row's code units and the end unit to out,
+// which holds at least code_units_capacity(row.size(), mode) bytes, and returns the bytes written.
+namespace textconv::detail {
+
+std::size_t convert_gbk_row(std::span<const std::uint8_t> row, std::uint8_t* out) noexcept;
+std::size_t convert_vietnamese_row(std::span<const std::uint8_t> row, std::uint8_t* out) noexcept;
+std::size_t copy_plain_row(std::span<const std::uint8_t> row, std::uint8_t* out) noexcept;
+
+}  // namespace textconv::detail

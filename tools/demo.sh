@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds songtitles and the sample song data file, then runs the tool on it for one song
+# number (20001 unless another is given) and shows what the run wrote.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+tools/install_deps.sh
+song="${1:-20001}"
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONGTITLES_TESTS=OFF >/dev/null
+cmake --build build/release -j "$(nproc)" >/dev/null
+mkdir -p build/sample
+build/release/tools/sample/make_sample sample/titles.txt build/sample/songs.bin
+
+cd build/sample
+rm -f -- *_raw.dat *_masked.dat
+status=0
+../release/app/songtitles "$song" songs.bin titles.txt 2>listing.txt || status=$?
+echo "songtitles $song songs.bin titles.txt: exit status $status (in build/sample)"
+echo "--- standard error (listing.txt), first lines and the last:"
+head -n 4 listing.txt
+echo "..."
+tail -n 1 listing.txt; echo
+echo "--- titles.txt, first rows, as UTF-8:"
+# Modes C and V write UTF-16LE with a byte-order mark, mode E 8-bit text; rows end in 0D 00.
+if [ "$(head -c 2 titles.txt | od -An -tx1 | tr -d ' ')" = "fffe" ]; then
+  iconv -f UTF-16LE -t UTF-8 titles.txt | sed 's/^\xef\xbb\xbf//' | tr '\r' '\n' | head -n 12
+else
+  tr -d '\000' <titles.txt | tr '\r' '\n' | head -n 12
+fi
+echo "--- dump files:"
+ls -l -- *_raw.dat *_masked.dat 2>/dev/null || true
