@@ -19,21 +19,25 @@ constexpr std::array<std::uint8_t, 2> byte_order_mark{0xFF, 0xFE};
 constexpr std::array<std::uint8_t, 2> row_end{0x0D, 0x00};
 constexpr std::size_t song_number_width = 5;
 
-// Bytes before the end unit. Most rows are long and hold no zero unit before their end, so
-// eight units are tested at once where the machine allows.
-std::size_t length_before_end_unit(std::span<const std::uint8_t> units) {
+// Copies the units before the end unit to `out`, which has room for all of them, and returns
+// how many bytes that is. Most rows are long and hold no zero unit before their end, so eight
+// units are copied and tested at once where the machine allows.
+std::size_t copy_until_end_unit(std::span<const std::uint8_t> units, std::uint8_t* out) {
   std::size_t j = 0;
 #if defined(__SSE2__)
   constexpr std::size_t block = 16;
   for (; j + block <= units.size(); j += block) {
     const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + j));
-    const int zero_units = _mm_movemask_epi8(_mm_cmpeq_epi16(eight, _mm_setzero_si128()));
-    if (zero_units != 0)
-      return j + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(zero_units)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), eight);
+    const auto zero_units =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, _mm_setzero_si128())));
+    if (zero_units != 0) return j + static_cast<std::size_t>(std::countr_zero(zero_units));
   }
 #endif
   for (; j + 1 < units.size(); j += 2) {
     if (units[j] == 0 && units[j + 1] == 0) return j;
+    out[j] = units[j];
+    out[j + 1] = units[j + 1];
   }
   return j;
 }
@@ -45,17 +49,29 @@ void write_byte_order_mark(songdata::OutputFile& file, textconv::LanguageMode mo
 }
 
 void write_title_row(songdata::OutputFile& file, std::span<const std::uint8_t> code_units) {
-  file.append(code_units.first(length_before_end_unit(code_units)));
-  file.append(row_end);
+  std::uint8_t* const out = file.reserve(code_units.size() + row_end.size());
+  const std::size_t length = copy_until_end_unit(code_units, out);
+  std::memcpy(out + length, row_end.data(), row_end.size());
+  file.commit(length + row_end.size());
 }
 
 void RowText::start(std::int32_t song_number) {
+  // Song numbers of a run have five digits, which need no padding.
+  constexpr std::int32_t smallest_five_digits = 10000;
+  constexpr std::int32_t largest_five_digits = 99999;
+  char* const text = reinterpret_cast<char*>(bytes_.data());
+  if (song_number >= smallest_five_digits && song_number <= largest_five_digits) {
+    songdata::put_decimal(text, song_number);
+    text[song_number_width] = ' ';
+    size_ = song_number_width + 1;
+    return;
+  }
   char number[longest_prefix];
   const auto length = static_cast<std::size_t>(songdata::put_decimal(number, song_number) - number);
   const std::size_t pad = length < song_number_width ? song_number_width - length : 0;
-  std::memset(bytes_.data(), ' ', pad);
-  std::memcpy(bytes_.data() + pad, number, length);
-  bytes_[pad + length] = ' ';
+  std::memset(text, ' ', pad);
+  std::memcpy(text + pad, number, length);
+  text[pad + length] = ' ';
   size_ = pad + length + 1;
 }
 

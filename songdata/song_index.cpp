@@ -24,8 +24,9 @@ struct TableScan {
 };
 
 // Finds the terminator among `count` entries, counting the flags of the entries up to and
-// including it (of all of them when there is none).
-TableScan scan_table(const std::uint8_t* table, std::size_t count) {
+// including it (of all of them when there is none), and copies the entries before it to
+// `copy`, which has room for all `count`.
+TableScan scan_table(const std::uint8_t* table, std::size_t count, std::uint8_t* copy) {
   std::size_t k = 0;
   std::int32_t flags = 0;
 #if defined(__SSE2__)
@@ -37,6 +38,7 @@ TableScan scan_table(const std::uint8_t* table, std::size_t count) {
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + k * 4));
     const __m128i zero = _mm_cmpeq_epi32(_mm_and_si128(four, all_but_flag), _mm_setzero_si128());
     if (_mm_movemask_epi8(zero) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + k * 4), four);
     flag_sums = _mm_add_epi32(flag_sums, _mm_and_si128(_mm_srli_epi32(four, 24), flag_bits));
   }
   alignas(16) std::int32_t sums[4];
@@ -47,6 +49,7 @@ TableScan scan_table(const std::uint8_t* table, std::size_t count) {
     const std::uint8_t* entry = table + k * index_entry_size;
     if ((entry[3] & flag_bit) != 0) ++flags;
     if (is_terminator(entry)) break;
+    std::memcpy(copy + k * index_entry_size, entry, index_entry_size);
   }
   return {k, flags};
 }
@@ -57,13 +60,9 @@ int load_song_index(ByteSource& source, SongIndex& index) {
   const ByteView table = source.read(index_table_offset, index_slot_count * index_entry_size);
   if (table.error != 0) return table.error;
   const std::size_t whole_entries = table.bytes.size() / index_entry_size;
-  const TableScan scan = scan_table(table.bytes.data(), whole_entries);
+  const TableScan scan = scan_table(table.bytes.data(), whole_entries, index.entries.data());
   index.entry_count = static_cast<std::int32_t>(scan.entries_before_terminator);
   index.flag_count = scan.flags;
-  if (scan.entries_before_terminator > 0) {
-    std::memcpy(index.entries.data(), table.bytes.data(),
-                scan.entries_before_terminator * index_entry_size);
-  }
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,14 +10,31 @@ namespace songdata {
 
 namespace detail {
 
-inline constexpr char hex_digits[] = "0123456789abcdef";
+// Two characters for each value of a byte (hexadecimal) or of 0 to 99 (decimal), so that a
+// listing line costs a few table reads rather than a division per digit.
+template <std::size_t Base, std::size_t Count>
+constexpr std::array<char, 2 * Count> digit_pairs() {
+  std::array<char, 2 * Count> pairs{};
+  for (std::size_t value = 0; value < Count; ++value) {
+    pairs[2 * value] = "0123456789abcdef"[value / Base];
+    pairs[2 * value + 1] = "0123456789abcdef"[value % Base];
+  }
+  return pairs;
+}
+inline constexpr auto hex_pairs = digit_pairs<16, 256>();
+inline constexpr auto decimal_pairs = digit_pairs<10, 100>();
+
+inline int decimal_length(std::uint32_t value) {
+  int length = 1;
+  for (std::uint32_t limit = 10; length < 10 && value >= limit; limit *= 10) ++length;
+  return length;
+}
 
 }  // namespace detail
 
 // Exactly two lower-case hexadecimal digits of `value`; returns the position after them.
 inline char* put_hex_byte(char* out, std::uint8_t value) {
-  out[0] = detail::hex_digits[value >> 4];
-  out[1] = detail::hex_digits[value & 0xF];
+  std::memcpy(out, &detail::hex_pairs[2 * std::size_t{value}], 2);
   return out + 2;
 }
 inline char* put_hex16(char* out, std::uint16_t value) {
@@ -34,16 +52,19 @@ inline char* put_decimal(char* out, std::int32_t value) {
     *out++ = '-';
     magnitude = 0 - magnitude;
   }
-  constexpr int most_digits = 10;
-  char digits[most_digits];
-  char* first = digits + most_digits;
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  const auto count = static_cast<std::size_t>(digits + most_digits - first);
-  std::memcpy(out, first, count);
-  return out + count;
+  char* const end = out + detail::decimal_length(magnitude);
+  char* digit = end;
+  while (magnitude >= 100) {
+    digit -= 2;
+    std::memcpy(digit, &detail::decimal_pairs[2 * (magnitude % 100)], 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    std::memcpy(digit - 2, &detail::decimal_pairs[2 * magnitude], 2);
+  } else {
+    digit[-1] = static_cast<char>('0' + magnitude);
+  }
+  return end;
 }
 
 // Fixed-format text built by hand: the listing has a thousand lines per run, and these cost

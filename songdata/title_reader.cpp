@@ -1,6 +1,11 @@
 #include "songdata/title_reader.hpp"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "songdata/text_format.hpp"
 
@@ -15,18 +20,27 @@ constexpr std::int64_t first_record_byte = 0x10026;
 // Reads at or past the end of the data yield this byte.
 constexpr std::uint8_t past_end_byte = 0xFF;
 
-// Eight bytes at a time: titles are up to 255 bytes long.
-void unmask(std::span<const std::uint8_t> stored, std::uint8_t key, std::uint8_t* out) {
-  constexpr std::uint64_t key_in_each_byte = 0x0101'0101'0101'0101;
-  const std::uint64_t word_key = key * key_in_each_byte;
+// Unmasks the stored bytes up to the first one equal to the key (which unmasks to 0) into
+// `out`; returns how many came before it, or stored.size() when none does. Sixteen bytes at a
+// time where the machine allows: titles are up to 255 bytes long.
+std::size_t unmask_until_key(std::span<const std::uint8_t> stored, std::uint8_t key,
+                             std::uint8_t* out) {
   std::size_t j = 0;
-  for (; j + sizeof word_key <= stored.size(); j += sizeof word_key) {
-    std::uint64_t word;
-    std::memcpy(&word, stored.data() + j, sizeof word);
-    word ^= word_key;
-    std::memcpy(out + j, &word, sizeof word);
+#if defined(__SSE2__)
+  constexpr std::size_t block = 16;
+  const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+  for (; j + block <= stored.size(); j += block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored.data() + j));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_xor_si128(bytes, keys));
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, keys)));
+    if (ends != 0) return j + static_cast<std::size_t>(std::countr_zero(ends));
   }
-  for (; j < stored.size(); ++j) out[j] = stored[j] ^ key;
+#endif
+  for (; j < stored.size(); ++j) {
+    if (stored[j] == key) return j;
+    out[j] = stored[j] ^ key;
+  }
+  return j;
 }
 
 }  // namespace
@@ -71,15 +85,9 @@ void TitleReader::unmask_title(std::span<const std::uint8_t> record) {
   const std::span<const std::uint8_t> stored = record.size() > record_title_offset
                                                    ? record.subspan(record_title_offset)
                                                    : std::span<const std::uint8_t>{};
-  // The title ends at the stored byte that equals the key, since it unmasks to 0.
-  const void* end = stored.empty() ? nullptr : std::memchr(stored.data(), key, stored.size());
-  std::size_t length =
-      end != nullptr
-          ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - stored.data())
-          : stored.size();
-  unmask(stored.first(length), key, title_buffer_.data());
+  std::size_t length = unmask_until_key(stored, key, title_buffer_.data());
   // Past the end of the data every stored byte is 0xFF: it ends the title only under key 0xFF.
-  if (end == nullptr && key != past_end_byte) {
+  if (length == stored.size() && key != past_end_byte) {
     const auto unmasked = static_cast<std::uint8_t>(past_end_byte ^ key);
     for (; length < max_title_length; ++length) title_buffer_[length] = unmasked;
   }

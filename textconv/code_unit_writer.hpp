@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "textconv/convert_title.hpp"
 
 namespace textconv::detail {
@@ -27,6 +31,17 @@ class CodeUnitWriter {
   }
 
   void put_byte(std::uint8_t byte) noexcept { *next_++ = byte; }
+
+#if defined(__SSE2__)
+  // Stores sixteen units without counting them; advance_units then keeps the first `count`.
+  void put_widened(__m128i low_units, __m128i high_units) noexcept {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), low_units);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(next_ + sizeof(__m128i)), high_units);
+  }
+  void advance_units(std::size_t count) noexcept {
+    next_ += count * code_unit_bytes;
+  }
+#endif
 
   // Writes the end unit and returns the number of bytes written in all.
   std::size_t finish() noexcept {

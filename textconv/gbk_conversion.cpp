@@ -1,4 +1,9 @@
+#include <bit>
 #include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "textconv/code_unit_writer.hpp"
 #include "textconv/mode_conversions.hpp"
@@ -27,30 +32,61 @@ constexpr bool is_gbk_slot(std::ptrdiff_t slot) noexcept {
   return slot >= 0 && slot < std::ptrdiff_t{gbk_table_size};
 }
 
+// Converts the printable bytes from `next` on, at least one, and returns the first byte after
+// them. Titles are mostly runs of ASCII or of GBK codes, so a run of ASCII is widened sixteen
+// bytes at a time where the machine allows.
+const std::uint8_t* put_printable_run(CodeUnitWriter& writer, const std::uint8_t* next,
+                                      const std::uint8_t* end) noexcept {
+#if defined(__SSE2__)
+  constexpr std::ptrdiff_t block = 16;
+  while (end - next >= block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+    // As signed bytes, 0x80-0xFF are negative: printable means above 0x1F and below 0x7F.
+    const __m128i printable =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first_printable - 1))),
+                      _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(last_printable + 1))));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+    // Sixteen units go out whatever the count: the row's capacity covers two bytes for each
+    // of the sixteen input bytes.
+    writer.put_widened(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()),
+                       _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+    const int count = std::countr_one(mask);
+    writer.advance_units(static_cast<std::size_t>(count));
+    next += count;
+    if (count < block) return next;
+  }
+#endif
+  while (next != end && is_printable(*next)) writer.put_unit(*next++);
+  return next;
+}
+
 }  // namespace
 
 std::size_t convert_gbk_row(std::span<const std::uint8_t> row, std::uint8_t* out) noexcept {
   CodeUnitWriter writer(out);
   const std::uint8_t* next = row.data();
   const std::uint8_t* const end = next + row.size();
-  while (next != end) {
-    const std::uint8_t byte = *next++;
-    if (is_printable(byte)) {
-      writer.put_unit(byte);
-      continue;
-    }
-    // A non-printable last byte has no second byte to pair with and is dropped.
-    if (next == end) {
-      break;
-    }
-    const std::ptrdiff_t slot = gbk_slot(byte, *next);
-    if (is_gbk_slot(slot)) {
-      writer.put_unit(gbk_to_unicode[static_cast<std::size_t>(slot)]);
-      ++next;
-    } else {
-      writer.put_unit(byte);
+  if (row.size() >= 2) {
+    // Before the last byte, a non-printable byte always has a second byte to pair with.
+    const std::uint8_t* const last = end - 1;
+    while (next < last) {
+      const std::uint8_t byte = *next;
+      if (is_printable(byte)) {
+        next = put_printable_run(writer, next, end);
+        continue;
+      }
+      const std::ptrdiff_t slot = gbk_slot(byte, next[1]);
+      if (is_gbk_slot(slot)) {
+        writer.put_unit(gbk_to_unicode[static_cast<std::size_t>(slot)]);
+        next += 2;
+      } else {
+        writer.put_unit(byte);
+        ++next;
+      }
     }
   }
+  // A non-printable last byte has no second byte to pair with and is dropped.
+  if (next != end && is_printable(*next)) writer.put_unit(*next);
   return writer.finish();
 }
 
