@@ -164,3 +164,28 @@ TEST_F(Cli, ASongDataFileNamedLikeADumpIsNeverTruncated) {
 
 }  // namespace
 }  // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+TEST_F(Cli, AReadErrorThatIsNotTheEndOfTheFileEndsTheRunWithItsReason) {
+  // The tool's own memory, read at the index table's offset, is not mapped.
+  const ToolResult result = run({"20001", "/proc/self/mem", "titles.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "songtitles: /proc/self/mem: Input/output error\n");
+  EXPECT_EQ(contents("titles.txt"), Bytes{});
+}
+
+TEST_F(Cli, ADumpFileThatCannotBeWrittenFailsWithItsReason) {
+  song_file(one_close_song);
+  ASSERT_EQ(symlink("/dev/full", file("20002_masked.dat").c_str()), 0);
+  const ToolResult result = run_song("20001");
+  EXPECT_EQ(result.status, 1);
+  const std::string tail = "\nsongtitles: 20002_masked.dat: No space left on device\n";
+  ASSERT_GE(result.err.size(), tail.size());
+  EXPECT_EQ(result.err.substr(result.err.size() - tail.size()), tail);
+  EXPECT_EQ(contents("20002_raw.dat").size(), 52u);
+}
+
+}  // namespace
+}  // namespace cli_test
