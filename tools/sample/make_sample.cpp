@@ -1,12 +1,7 @@
 // make_sample <titles file> <output file>: builds the sample song data file, in which a run of
 // songtitles for each section's song number shows that section's titles in its first rows.
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,29 +10,15 @@
 #include "tools/sample/sample_layout.hpp"
 #include "tools/sample/slot_titles.hpp"
 #include "tools/sample/titles_file.hpp"
+#include "tools/songfile/text_file.hpp"
 
 namespace {
 
 constexpr const char* command_name = "make_sample";
 constexpr int expected_argument_count = 3;
 
-[[noreturn]] void throw_file_error(const std::string& path, int error_number) {
-  throw std::runtime_error(path + ": " + std::strerror(error_number));
-}
-
-std::string read_text_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw_file_error(path, errno);
-  // A directory opens as a stream but reads as nothing.
-  if (std::filesystem::is_directory(path)) throw_file_error(path, EISDIR);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw_file_error(path, errno);
-  return text.str();
-}
-
 void build(const std::string& titles_path, const std::string& output_path) {
-  const std::string text = read_text_file(titles_path);
+  const std::string text = songfile::read_text_file(titles_path);
   std::vector<sample::Bytes> titles_by_slot;
   try {
     titles_by_slot = sample::stored_titles_by_slot(sample::parse_titles_file(text));
