@@ -23,17 +23,36 @@ constexpr std::size_t song_number_width = 5;
 // how many bytes that is. Most rows are long and hold no zero unit before their end, so eight
 // units are copied and tested at once where the machine allows.
 std::size_t copy_until_end_unit(std::span<const std::uint8_t> units, std::uint8_t* out) {
-  std::size_t j = 0;
 #if defined(__SSE2__)
-  constexpr std::size_t block = 16;
-  for (; j + block <= units.size(); j += block) {
-    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + j));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), eight);
-    const auto zero_units =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, _mm_setzero_si128())));
-    if (zero_units != 0) return j + static_cast<std::size_t>(std::countr_zero(zero_units));
+  constexpr std::size_t block = 32;
+  // Copies the 32 bytes at `j`; returns the offset of their first zero unit, or `block`.
+  const auto copy_block = [&](std::size_t j) {
+    const auto* from = reinterpret_cast<const __m128i*>(units.data() + j);
+    auto* to = reinterpret_cast<__m128i*>(out + j);
+    const __m128i low = _mm_loadu_si128(from);
+    const __m128i high = _mm_loadu_si128(from + 1);
+    _mm_storeu_si128(to, low);
+    _mm_storeu_si128(to + 1, high);
+    const __m128i zero = _mm_setzero_si128();
+    const auto zero_units = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(low, zero))) |
+                            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)))
+                                << 16;
+    return zero_units != 0 ? static_cast<std::size_t>(std::countr_zero(zero_units)) : block;
+  };
+  // Units have two bytes each, so a last block that overlaps the one before it still starts
+  // on a unit.
+  const std::size_t even_size = units.size() & ~std::size_t{1};
+  if (even_size >= block) {
+    std::size_t j = 0;
+    for (; j + block <= even_size; j += block) {
+      if (const std::size_t zero = copy_block(j); zero < block) return j + zero;
+    }
+    if (j == even_size) return j;
+    const std::size_t last = even_size - block;
+    return last + copy_block(last);
   }
 #endif
+  std::size_t j = 0;
   for (; j + 1 < units.size(); j += 2) {
     if (units[j] == 0 && units[j + 1] == 0) return j;
     out[j] = units[j];

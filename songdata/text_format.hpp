@@ -47,6 +47,14 @@ inline char* put_hex32(char* out, std::uint32_t value) {
 }
 // Decimal digits of a 32-bit value, with a minus sign when negative.
 inline char* put_decimal(char* out, std::int32_t value) {
+  // Record indexes and song numbers of a run have five digits.
+  if (value >= 10000 && value <= 99999) {
+    const auto number = static_cast<std::uint32_t>(value);
+    out[0] = static_cast<char>('0' + number / 10000);
+    std::memcpy(out + 1, &detail::decimal_pairs[2 * (number / 100 % 100)], 2);
+    std::memcpy(out + 3, &detail::decimal_pairs[2 * (number % 100)], 2);
+    return out + 5;
+  }
   std::uint32_t magnitude = static_cast<std::uint32_t>(value);
   if (value < 0) {
     *out++ = '-';

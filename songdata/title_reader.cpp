@@ -25,17 +25,33 @@ constexpr std::uint8_t past_end_byte = 0xFF;
 // time where the machine allows: titles are up to 255 bytes long.
 std::size_t unmask_until_key(std::span<const std::uint8_t> stored, std::uint8_t key,
                              std::uint8_t* out) {
-  std::size_t j = 0;
 #if defined(__SSE2__)
-  constexpr std::size_t block = 16;
+  constexpr std::size_t block = 32;
   const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
-  for (; j + block <= stored.size(); j += block) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored.data() + j));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_xor_si128(bytes, keys));
-    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, keys)));
-    if (ends != 0) return j + static_cast<std::size_t>(std::countr_zero(ends));
+  // Unmasks the 32 bytes at `j`; returns the offset of the key among them, or `block`.
+  const auto unmask_block = [&](std::size_t j) {
+    const auto* from = reinterpret_cast<const __m128i*>(stored.data() + j);
+    auto* to = reinterpret_cast<__m128i*>(out + j);
+    const __m128i low = _mm_loadu_si128(from);
+    const __m128i high = _mm_loadu_si128(from + 1);
+    _mm_storeu_si128(to, _mm_xor_si128(low, keys));
+    _mm_storeu_si128(to + 1, _mm_xor_si128(high, keys));
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, keys))) |
+                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, keys))) << 16;
+    return ends != 0 ? static_cast<std::size_t>(std::countr_zero(ends)) : block;
+  };
+  if (stored.size() >= block) {
+    std::size_t j = 0;
+    for (; j + block <= stored.size(); j += block) {
+      if (const std::size_t end = unmask_block(j); end < block) return j + end;
+    }
+    if (j == stored.size()) return j;
+    // The last block overlaps the one before it, whose bytes hold no key.
+    const std::size_t last = stored.size() - block;
+    return last + unmask_block(last);
   }
 #endif
+  std::size_t j = 0;
   for (; j < stored.size(); ++j) {
     if (stored[j] == key) return j;
     out[j] = stored[j] ^ key;

@@ -1,3 +1,4 @@
+#include <array>
 #include <bit>
 #include <cstddef>
 
@@ -23,9 +24,22 @@ constexpr bool is_printable(std::uint8_t byte) noexcept {
 // Only the combined slot number is range-checked, never the two bytes on their own: a lead byte
 // followed by a byte below the first trail lands in the previous lead byte's row, and a lead byte
 // outside 0x81-0xFE can still land inside the table.
-constexpr std::ptrdiff_t gbk_slot(std::uint8_t lead, std::uint8_t trail) noexcept {
+constexpr std::ptrdiff_t gbk_slot_formula(std::uint8_t lead, std::uint8_t trail) noexcept {
   return (std::ptrdiff_t{lead} - gbk_first_lead) * std::ptrdiff_t{gbk_trails_per_lead} +
          (std::ptrdiff_t{trail} - gbk_first_trail);
+}
+
+// The formula's lead byte part for every byte value, so that a code costs one table read and
+// one addition before its slot is known.
+constexpr std::array<std::int32_t, 256> gbk_row_starts = [] {
+  std::array<std::int32_t, 256> starts{};
+  for (std::size_t lead = 0; lead < starts.size(); ++lead)
+    starts[lead] = static_cast<std::int32_t>(gbk_slot_formula(static_cast<std::uint8_t>(lead), 0));
+  return starts;
+}();
+
+constexpr std::ptrdiff_t gbk_slot(std::uint8_t lead, std::uint8_t trail) noexcept {
+  return std::ptrdiff_t{gbk_row_starts[lead]} + trail;
 }
 
 constexpr bool is_gbk_slot(std::ptrdiff_t slot) noexcept {
@@ -37,6 +51,9 @@ constexpr bool is_gbk_slot(std::ptrdiff_t slot) noexcept {
 // bytes at a time where the machine allows.
 const std::uint8_t* put_printable_run(CodeUnitWriter& writer, const std::uint8_t* next,
                                       const std::uint8_t* end) noexcept {
+  // A lone ASCII character among GBK codes is not worth a block.
+  writer.put_unit(*next++);
+  if (next == end || !is_printable(*next)) return next;
 #if defined(__SSE2__)
   constexpr std::ptrdiff_t block = 16;
   while (end - next >= block) {
