@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,16 @@ class CodeUnitWriter {
   }
   void advance_units(std::size_t count) noexcept {
     next_ += count * code_unit_bytes;
+  }
+
+  // Stores eight units and keeps the first `count`, like a block of widened bytes.
+  void put_unit_block(const std::array<std::uint16_t, 8>& units, std::size_t count) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(next_, units.data(), sizeof units);
+      advance_units(count);
+    } else {
+      for (std::size_t k = 0; k < count; ++k) put_unit(units[k]);
+    }
   }
 #endif
 

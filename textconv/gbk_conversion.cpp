@@ -77,6 +77,44 @@ const std::uint8_t* put_printable_run(CodeUnitWriter& writer, const std::uint8_t
   return next;
 }
 
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t code_block_bytes = 16;
+constexpr std::size_t code_block_units = 8;
+
+// Converts the longest run, up to eight, of two-byte codes at `next` whose first byte lies in
+// 81-FE and whose second byte is 40 or above, and returns their number. Every such code names
+// a slot of the table, so the run converts exactly as it would code by code; Chinese titles are
+// mostly such runs, and their slots are computed eight at a time.
+std::size_t put_code_run(CodeUnitWriter& writer, const std::uint8_t* next) noexcept {
+  const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+  // As 16-bit lanes, each pair holds its first byte low and its second byte high.
+  const __m128i leads = _mm_and_si128(pairs, _mm_set1_epi16(0x00FF));
+  const __m128i trails = _mm_srli_epi16(pairs, 8);
+  const __m128i lead_in_table = _mm_and_si128(_mm_cmpgt_epi16(leads, _mm_set1_epi16(0x80)),
+                                              _mm_cmplt_epi16(leads, _mm_set1_epi16(0xFF)));
+  const __m128i trail_in_row = _mm_cmpgt_epi16(trails, _mm_set1_epi16(gbk_first_trail - 1));
+  const __m128i usable = _mm_and_si128(lead_in_table, trail_in_row);
+  const auto codes =
+      static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(usable)))) /
+      2;
+  if (codes == 0) return 0;
+  // lead × 192 + trail − (81 × 192 + 40), which lies in 0 to 24191 for every usable code; the
+  // lanes wrap modulo 2^16 on the way there. Lanes of codes that are not usable read slot 0.
+  constexpr auto slot_bias =
+      static_cast<short>(gbk_first_lead * gbk_trails_per_lead + gbk_first_trail);
+  const __m128i slots = _mm_and_si128(
+      usable, _mm_sub_epi16(_mm_add_epi16(_mm_mullo_epi16(leads, _mm_set1_epi16(192)), trails),
+                            _mm_set1_epi16(slot_bias)));
+  alignas(16) std::uint16_t slot[code_block_units];
+  _mm_store_si128(reinterpret_cast<__m128i*>(slot), slots);
+  std::array<std::uint16_t, code_block_units> units;
+  for (std::size_t k = 0; k < code_block_units; ++k) units[k] = gbk_to_unicode[slot[k]];
+  // All eight units go out, as in a block of printable bytes; only the usable ones count.
+  writer.put_unit_block(units, codes);
+  return codes;
+}
+#endif
+
 }  // namespace
 
 std::size_t convert_gbk_row(std::span<const std::uint8_t> row, std::uint8_t* out) noexcept {
@@ -92,6 +130,14 @@ std::size_t convert_gbk_row(std::span<const std::uint8_t> row, std::uint8_t* out
         next = put_printable_run(writer, next, end);
         continue;
       }
+#if defined(__SSE2__)
+      if (end - next >= code_block_bytes) {
+        if (const std::size_t codes = put_code_run(writer, next); codes > 0) {
+          next += codes * 2;
+          continue;
+        }
+      }
+#endif
       const std::ptrdiff_t slot = gbk_slot(byte, next[1]);
       if (is_gbk_slot(slot)) {
         writer.put_unit(gbk_to_unicode[static_cast<std::size_t>(slot)]);
