@@ -22,7 +22,9 @@ using songdata::OutputFile;
 
 constexpr std::size_t argument_count = 4;
 constexpr std::int32_t rows_per_run = 1000;
-constexpr std::size_t title_list_buffer_size = 256 * 1024;
+// A title list is up to half a megabyte; a small buffer that is written out a few times costs
+// fewer fresh pages than one that holds it all.
+constexpr std::size_t title_list_buffer_size = 64 * 1024;
 constexpr mode_t new_file_mode = 0666;
 constexpr std::string_view program_name = "songtitles";
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <limits>
 
 namespace songdata {
@@ -46,20 +48,33 @@ ByteView FileSource::read(std::uint64_t offset, std::size_t length) {
 }
 
 ByteView FileSource::read_positioned(std::uint64_t offset, std::size_t length) {
+  if (offset >= known_end_) return {};
+  if (offset >= window_offset_ && offset - window_offset_ <= window_filled_) {
+    const std::size_t start = static_cast<std::size_t>(offset - window_offset_);
+    const std::size_t available = window_filled_ - start;
+    if (available >= length || window_offset_ + window_filled_ >= known_end_)
+      return {{window_.data() + start, std::min(length, available)}, 0};
+  }
   if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return {};
-  if (buffer_.size() < length) buffer_.resize(length);
-  std::size_t filled = 0;
-  while (filled < length) {
-    const ssize_t got =
-        pread(fd_, buffer_.data() + filled, length - filled, static_cast<off_t>(offset + filled));
-    if (got == 0) break;
+  const std::size_t wanted = std::max(length, window_size);
+  if (window_.size() < wanted) window_.resize(wanted);
+  window_offset_ = offset;
+  window_filled_ = 0;
+  while (window_filled_ < wanted) {
+    const ssize_t got = pread(fd_, window_.data() + window_filled_, wanted - window_filled_,
+                              static_cast<off_t>(offset + window_filled_));
+    if (got == 0) {
+      known_end_ = offset + window_filled_;
+      break;
+    }
     if (got < 0) {
       if (errno == EINTR) continue;
+      window_filled_ = 0;
       return {{}, errno};
     }
-    filled += static_cast<std::size_t>(got);
+    window_filled_ += static_cast<std::size_t>(got);
   }
-  return {{buffer_.data(), filled}, 0};
+  return {{window_.data(), std::min(length, window_filled_)}, 0};
 }
 
 }  // namespace songdata

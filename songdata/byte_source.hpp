@@ -50,10 +50,18 @@ class FileSource final : public ByteSource {
  private:
   ByteView read_positioned(std::uint64_t offset, std::size_t length);
 
+  // Positioned reads fill a window of at least this many bytes, so that records close to each
+  // other cost one read between them.
+  static constexpr std::size_t window_size = 64 * 1024;
+
   int fd_;
   const std::uint8_t* mapping_ = nullptr;
   std::size_t mapped_size_ = 0;
-  std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> window_;
+  std::uint64_t window_offset_ = 0;
+  std::size_t window_filled_ = 0;
+  // Where a read first returned nothing: the end of the data, for the rest of the run.
+  std::uint64_t known_end_ = UINT64_MAX;
 };
 
 }  // namespace songdata
