@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Writes the fuzz targets' seed corpus, made from small described song data files and rows,
+# into FOLDER/<target>/ (default: tests/fuzz/corpus-work/seeds, which is not committed).
+# Usage: tools/fuzz/make_seed_corpus.sh [FOLDER]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+folder="${1:-$root/tests/fuzz/corpus-work/seeds}"
+"$root/tools/install_deps.sh" fuzz
+"$root/tools/fuzz/configure_fuzz_build.sh" make_fuzz_seeds
+
+# A fresh corpus each time, so that seeds dropped from the maker do not linger.
+rm -rf "$folder"
+"$root/build/fuzz/tests/fuzz/make_fuzz_seeds" "$folder"
+for target in "$folder"/*/; do
+  echo "seeds: $(find "$target" -type f | wc -l) in $target"
+done
