@@ -2,11 +2,9 @@
 // and <folder>/fuzz_convert_title/. The song data files are small described files; each is
 // written for several song numbers, whole and, where its table is short, in the sparse layout.
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "tests/fuzz/run_input.hpp"
+#include "tools/songfile/command_main.hpp"
 #include "tools/songfile/song_description.hpp"
 
 namespace {
@@ -23,7 +22,6 @@ namespace fs = std::filesystem;
 using fuzz::Bytes;
 
 constexpr const char* command_name = "make_fuzz_seeds";
-constexpr int expected_argument_count = 2;
 
 struct SongNumberChoice {
   std::int32_t song_number;
@@ -218,17 +216,10 @@ void write_conversion_seeds(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != expected_argument_count) {
-    std::cerr << command_name << ": arguments: expected <folder>\n";
-    return 1;
-  }
-  try {
-    const fs::path folder = argv[1];
-    write_run_seeds(folder / "fuzz_run");
-    write_conversion_seeds(folder / "fuzz_convert_title");
-  } catch (const std::exception& error) {
-    std::cerr << command_name << ": " << error.what() << '\n';
-    return 1;
-  }
-  return 0;
+  return songfile::run_command(argc, argv, command_name, "<folder>",
+                               [](std::span<char* const> arguments) {
+                                 const fs::path folder = arguments[0];
+                                 write_run_seeds(folder / "fuzz_run");
+                                 write_conversion_seeds(folder / "fuzz_convert_title");
+                               });
 }
