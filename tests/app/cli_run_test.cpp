@@ -218,7 +218,8 @@ TEST_F(CompleteRun, WithoutAGapBelow28672TheEmptyDumpsOfRecord0EndTheRunWithStat
 TEST_F(CompleteRun, SongNumbersCountPastTheEndOfTheirRangeInTheSameMode) {
   // Song 27500 reads records 27500 to 28499, slots 7499 to 8498; 27940 is read as GBK too.
   Scenario scenario(7499, rows_per_run);
-  scenario.records = {{scenario.slot(7499 + 440), 0x00, "\xC4\xE3"},
+  scenario.records = {{scenario.slot(7499), 0x00, "key zero"},
+                      {scenario.slot(7499 + 440), 0x00, "\xC4\xE3"},
                       {scenario.slot(7499 + 999), 0x00, "end"}};
   scenario.slot(7499 + 1) = scenario.slot(7499) + 0x800;
   build(scenario);
@@ -226,8 +227,12 @@ TEST_F(CompleteRun, SongNumbersCountPastTheEndOfTheirRangeInTheSameMode) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err,
             scenario.listing(27500) + shortest_line(27501, int(scenario.slot(7499)), 0x800));
-  EXPECT_EQ(contents("titles.txt"),
-            title_list(true, 27500, {{440, {0x60, 0x4F}}, {999, utf16("end")}}));
+  EXPECT_EQ(
+      contents("titles.txt"),
+      title_list(true, 27500, {{0, utf16("key zero")}, {440, {0x60, 0x4F}}, {999, utf16("end")}}));
+  // Under the key 0 the masked dump is the raw one.
+  expect_dumps(27501, scenario.slot(7499), 0x800);
+  EXPECT_EQ(contents("27501_masked.dat"), contents("27501_raw.dat"));
 }
 
 TEST_F(CompleteRun, ARecordNearTheEndOfTheFileIsDumpedWithFFBytesPastTheEnd) {
