@@ -20,7 +20,7 @@ constexpr std::array<std::uint8_t, 2> row_end{0x0D, 0x00};
 constexpr std::size_t song_number_width = 5;
 
 // Copies the units before the end unit to `out`, which has room for all of them, and returns
-// how many bytes that is. Most rows are long and hold no zero unit before their end, so eight
+// how many bytes that is. Most rows are long and hold no zero unit before their end, so sixteen
 // units are copied and tested at once where the machine allows.
 std::size_t copy_until_end_unit(std::span<const std::uint8_t> units, std::uint8_t* out) {
 #if defined(__SSE2__)
@@ -75,23 +75,17 @@ void write_title_row(songdata::OutputFile& file, std::span<const std::uint8_t> c
 }
 
 void RowText::start(std::int32_t song_number) {
-  // Song numbers of a run have five digits, which need no padding.
-  constexpr std::int32_t smallest_five_digits = 10000;
-  constexpr std::int32_t largest_five_digits = 99999;
   char* const text = reinterpret_cast<char*>(bytes_.data());
-  if (song_number >= smallest_five_digits && song_number <= largest_five_digits) {
-    songdata::put_decimal(text, song_number);
-    text[song_number_width] = ' ';
-    size_ = song_number_width + 1;
-    return;
+  std::size_t length = static_cast<std::size_t>(songdata::put_decimal(text, song_number) - text);
+  // The song numbers of a run have five digits and need no padding.
+  if (length < song_number_width) {
+    const std::size_t pad = song_number_width - length;
+    std::memmove(text + pad, text, length);
+    std::memset(text, ' ', pad);
+    length = song_number_width;
   }
-  char number[longest_prefix];
-  const auto length = static_cast<std::size_t>(songdata::put_decimal(number, song_number) - number);
-  const std::size_t pad = length < song_number_width ? song_number_width - length : 0;
-  std::memset(text, ' ', pad);
-  std::memcpy(text + pad, number, length);
-  text[pad + length] = ' ';
-  size_ = pad + length + 1;
+  text[length] = ' ';
+  size_ = length + 1;
 }
 
 void RowText::append(std::span<const std::uint8_t> title) {

@@ -75,50 +75,37 @@ inline char* put_decimal(char* out, std::int32_t value) {
   return end;
 }
 
-// Fixed-format text built by hand: the listing has a thousand lines per run, and these cost
-// a fraction of a formatted print.
+// A short line built from the pieces above, for the lines printed once per run. Pieces that
+// would not fit are dropped; the lines of this tool are far shorter than the capacity.
 class TextLine {
  public:
   static constexpr std::size_t capacity = 96;
 
   // Lower-case hexadecimal of the 32-bit pattern, zero-filled to at least `min_digits`.
-  TextLine& hex(std::uint32_t value, int min_digits) {
-    char digits[8];
-    int count = 0;
-    do {
-      digits[count++] = "0123456789abcdef"[value & 0xF];
-      value >>= 4;
-    } while (value != 0);
-    while (count < min_digits) digits[count++] = '0';
-    while (count > 0) put(digits[--count]);
-    return *this;
+  TextLine& hex(std::uint32_t value, std::size_t min_digits) {
+    constexpr std::size_t all_digits = 8;
+    char digits[all_digits];
+    put_hex32(digits, value);
+    std::size_t first = 0;
+    while (first + min_digits < all_digits && digits[first] == '0') ++first;
+    return text({digits + first, all_digits - first});
   }
-  // Decimal, right-aligned in a field of `width` characters.
-  TextLine& decimal(std::int64_t value, int width = 0) {
-    char digits[24];
-    int count = 0;
-    const bool negative = value < 0;
-    std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-      digits[count++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) digits[count++] = '-';
-    for (int pad = width - count; pad > 0; --pad) put(' ');
-    while (count > 0) put(digits[--count]);
-    return *this;
+  TextLine& decimal(std::int32_t value) {
+    char digits[longest_decimal];
+    return text({digits, static_cast<std::size_t>(put_decimal(digits, value) - digits)});
   }
   TextLine& text(std::string_view part) {
-    for (const char c : part) put(c);
+    if (part.size() <= capacity - size_) {
+      std::memcpy(chars_ + size_, part.data(), part.size());
+      size_ += part.size();
+    }
     return *this;
   }
   std::string_view view() const { return {chars_, size_}; }
 
  private:
-  void put(char c) {
-    if (size_ < capacity) chars_[size_++] = c;
-  }
+  // "-2147483648"
+  static constexpr std::size_t longest_decimal = 11;
 
   char chars_[capacity];
   std::size_t size_ = 0;

@@ -21,8 +21,8 @@ constexpr std::int64_t first_record_byte = 0x10026;
 constexpr std::uint8_t past_end_byte = 0xFF;
 
 // Unmasks the stored bytes up to the first one equal to the key (which unmasks to 0) into
-// `out`; returns how many came before it, or stored.size() when none does. Sixteen bytes at a
-// time where the machine allows: titles are up to 255 bytes long.
+// `out`; returns how many came before it, or stored.size() when none does. 32 bytes at a time
+// where the machine allows: titles are up to 255 bytes long.
 std::size_t unmask_until_key(std::span<const std::uint8_t> stored, std::uint8_t key,
                              std::uint8_t* out) {
 #if defined(__SSE2__)
