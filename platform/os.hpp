@@ -1,0 +1,112 @@
+// Everything the programs need from the operating system, behind one small interface. Each
+// platform has one source: os_posix.cpp (Linux, macOS) and os_win32.cpp (Windows). No other
+// source of the product includes an operating system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Why something failed, as an errno value of <cerrno>: the Windows source maps its error codes
+// onto these, so that a message reads the same on every platform. 0 is success.
+using Error = int;
+
+// The words a message gives for `error`: the same texts on every platform for the errors the
+// programs meet (no such file, permission denied, is a directory, no space left, read error,
+// cannot be positioned, file too large, ...).
+std::string error_text(Error error);
+
+// Which file an open file is. Two open files with equal identities are one file, whatever
+// names or links lead to them; two device nodes of one device have equal identities too.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// An open file: a descriptor on POSIX, a handle on Windows. Closed when the object goes, unless
+// it is one of the standard streams.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens `path` (UTF-8) for reading at any offset. A directory is refused with EISDIR, and
+  // anything that cannot be positioned (a pipe, a FIFO, a socket, a terminal) with ESPIPE;
+  // opening never waits for a FIFO's writer.
+  Error open_for_reading(const std::string& path);
+  // Opens `path` (UTF-8) for writing, creating it when missing but never emptying it: callers
+  // check the identity of the file actually opened before they call empty().
+  Error open_for_writing(const std::string& path);
+  static File standard_output();
+  static File standard_error();
+
+  bool is_open() const;
+  // True for a regular file (not a device, pipe or terminal).
+  bool is_regular() const;
+  Error identity(FileIdentity& out) const;
+  // The size of a regular file; 0 for anything else.
+  std::uint64_t size() const;
+  // Cuts a regular file to 0 bytes; leaves anything else (a device, a pipe) as it is.
+  Error empty();
+
+  // Up to `buffer.size()` bytes from `offset` on into `buffer`; `got` is 0 at the end of the
+  // file. Waits out interruptions.
+  Error read_at(std::uint64_t offset, std::span<std::uint8_t> buffer, std::size_t& got);
+  // All of `bytes`, waiting whenever the file is not ready (a full pipe, a non-blocking stream,
+  // an interrupted write).
+  Error write_all(std::span<const std::uint8_t> bytes);
+  // Closes an owned file; the error of a close that loses data.
+  Error close();
+
+ private:
+  std::intptr_t handle_ = -1;
+  bool owned_ = false;
+  bool regular_ = false;
+};
+
+// A read-only view of the first `size` bytes of a regular file. The file may shrink under it
+// (another process truncates it): copy() then reports the fault instead of the process dying of
+// it, and the caller reads the rest with read_at.
+class Mapping {
+ public:
+  Mapping() = default;
+  ~Mapping();
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+
+  // False when the platform or the file does not allow it; the caller then reads with read_at.
+  bool map(const File& file, std::uint64_t size);
+  bool is_mapped() const { return data_ != nullptr; }
+  std::uint64_t size() const { return size_; }
+  // Copies bytes [offset, offset + out.size()) of the view, which must lie inside it, to `out`;
+  // false when those pages could no longer be read. The view is then given up.
+  bool copy(std::uint64_t offset, std::span<std::uint8_t> out);
+
+ private:
+  void unmap();
+
+  const std::uint8_t* data_ = nullptr;
+  std::uint64_t size_ = 0;
+};
+
+// Once at start-up: standard streams in binary mode on Windows; on POSIX a file size limit
+// becomes an ordinary write error (EFBIG) instead of a signal.
+void prepare_process();
+
+// The command line as UTF-8 strings, program name first: on Windows taken from the wide
+// command line, so that paths in any language arrive whole.
+std::vector<std::string> command_line(int argc, char** argv);
+
+// `name` inside `directory`; an empty directory means the current one.
+std::string path_in(const std::string& directory, const std::string& name);
+
+}  // namespace platform
