@@ -7,8 +7,8 @@ cd "$root"
 tools/install_deps.sh
 song="${1:-20001}"
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONGTITLES_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target songtitles make_sample >/dev/null
 mkdir -p build/sample
 build/release/tools/sample/make_sample sample/titles.txt build/sample/songs.bin
 

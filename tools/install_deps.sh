@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the checks need and this machine
-# lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind".
+# lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind", "windows" (the
+# mingw-w64 cross compiler and wine, for the Windows build and its tests).
 set -euo pipefail
 
 needs=(cmake ninja-build g++ libgtest-dev)
+# Installed without their recommendations: wine's would bring desktop libraries and the 32-bit
+# wine, which a 64-bit console program under test never needs.
+lean_needs=()
 for extra in "$@"; do
   case "$extra" in
     fuzz) needs+=(clang libclang-rt-14-dev) ;;
     valgrind) needs+=(valgrind) ;;
+    # GoogleTest's sources (googletest) are built with the cross compiler.
+    windows) needs+=(googletest) lean_needs+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
     *) echo "install_deps.sh: $extra: unknown need" >&2; exit 2 ;;
   esac
 done
 
-missing=()
-for package in "${needs[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_of() {
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      echo "$package"
+  done
+}
+mapfile -t missing < <(missing_of "${needs[@]}")
+mapfile -t lean_missing < <(missing_of "${lean_needs[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#lean_missing[@]} -eq 0 ] && exit 0
 
-echo "install_deps.sh: installing ${missing[*]}" >&2
+echo "install_deps.sh: installing ${missing[*]} ${lean_missing[*]}" >&2
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 "${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+install=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
+[ ${#missing[@]} -eq 0 ] || "${install[@]}" "${missing[@]}"
+[ ${#lean_missing[@]} -eq 0 ] || "${install[@]}" --no-install-recommends "${lean_missing[@]}"

@@ -1,0 +1,52 @@
+# What `cmake --install` puts where, and the release packages that `cmake --build <dir> --target
+# package` makes from it: songtitles-<version>-Linux.tar.gz and a .deb on Linux,
+# songtitles-<version>-win64.zip from the Windows cross build, a .tar.gz on macOS.
+#
+# The packages hold the tool, the two song data file makers (so that a user can build the
+# sample and try the tool on it), the sample's titles, the README and, except on Windows, the
+# man page.
+set(packaged_programs songtitles make_song_data make_sample)
+
+if(WIN32)
+  # Everything in the top folder of the zip, the README as a text file that Notepad shows.
+  set(program_destination .)
+  set(document_destination .)
+  set(readme_text ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
+  file(READ ${PROJECT_SOURCE_DIR}/README.md readme_content)
+  file(CONFIGURE OUTPUT ${readme_text} CONTENT "${readme_content}" @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${readme_text} DESTINATION ${document_destination})
+else()
+  include(GNUInstallDirs)
+  set(program_destination ${CMAKE_INSTALL_BINDIR})
+  set(document_destination ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${document_destination})
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/songtitles.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+install(TARGETS ${packaged_programs} RUNTIME DESTINATION ${program_destination})
+install(FILES ${PROJECT_SOURCE_DIR}/sample/titles.txt DESTINATION ${document_destination}
+        RENAME sample-titles.txt)
+
+set(CPACK_PACKAGE_NAME songtitles)
+set(CPACK_PACKAGE_VENDOR "songtitles maintainers")
+set(CPACK_PACKAGE_CONTACT "songtitles maintainers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Lists the masked song titles of a song data file and dumps its closest title record")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_GENERATOR "")
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+elseif(APPLE)
+  set(CPACK_GENERATOR TGZ)
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  # The makers link the C++ runtime dynamically; the package depends on what they need.
+  find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
+  if(DPKG_SHLIBDEPS_PROGRAM)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
+endif()
+
+include(CPack)

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The Windows build: cross-built with mingw-w64 in build/windows (the "windows" preset), every
+# test run under wine, and the release zip made. The wine prefix build/windows/wineprefix is
+# made once and kept; its server runs for the whole stage, so that tests do not wait for
+# wine to start.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+tools/install_deps.sh windows
+jobs="$(nproc)"
+prefix="$root/build/windows/wineprefix"
+
+cmake --preset windows
+cmake/wine_run.sh "$prefix"
+WINEPREFIX="$prefix" wineserver -p
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+cmake --build --preset windows --target package
