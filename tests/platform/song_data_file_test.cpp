@@ -52,6 +52,9 @@ TEST(SongDataFile, MappedAndPositionedReadsGiveTheBytesOfTheFile) {
 // Another process cuts the file after it was opened and mapped: the pages past the new end are
 // gone. Reads go on as positioned reads give them, with no signal.
 TEST(SongDataFile, AFileThatShrinksUnderItsMappingReadsAsItIsNow) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "files are not mapped on Windows";
+#endif
   test_support::TempDir dir;
   const Bytes data = random_bytes(1'000'000);
   const std::string path = dir.file("songs.bin");

@@ -1,6 +1,9 @@
-#include <fcntl.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#include <filesystem>
 
 #include "tests/songtitles/cli_test_fixture.hpp"
 
@@ -52,37 +55,45 @@ struct OpenCase {
   std::string message;
 };
 
-// Arranges the directory for an open failure; `dir` is the test's directory.
-void arrange(const std::string& dir) {
-  mkdir((dir + "/folder").c_str(), 0755);
-  mkfifo((dir + "/fifo").c_str(), 0644);
+void expect_open_failure(const ToolResult& result, const OpenCase& c) {
+  EXPECT_EQ(result.status, 1) << c.name;
+  EXPECT_EQ(result.out, "") << c.name;
+  EXPECT_EQ(result.err, c.message) << c.name;
 }
 
 TEST_F(Cli, FilesThatCannotBeOpenedEndTheRunWithTheirReason) {
   song_file(one_song);
-  arrange(dir_.path());
+  std::filesystem::create_directory(test_support::path_of(file("folder")));
   const OpenCase cases[] = {
       {"Missing", "missing.bin", "titles.txt",
        "songtitles: missing.bin: No such file or directory\n"},
       {"Directory", "folder", "titles.txt", "songtitles: folder: Is a directory\n"},
-      {"Fifo", "fifo", "titles.txt", "songtitles: fifo: Illegal seek\n"},
       {"TitleListInAMissingDirectory", "songs.bin", "nowhere/titles.txt",
        "songtitles: nowhere/titles.txt: No such file or directory\n"},
       {"TitleListIsADirectory", "songs.bin", "folder", "songtitles: folder: Is a directory\n"},
   };
   for (const OpenCase& c : cases) {
-    const ToolResult result = run({"20001", c.song_path, c.title_path});
-    EXPECT_EQ(result.status, 1) << c.name;
-    EXPECT_EQ(result.out, "") << c.name;
-    EXPECT_EQ(result.err, c.message) << c.name;
+    expect_open_failure(run({"20001", c.song_path, c.title_path}), c);
     EXPECT_FALSE(exists("titles.txt")) << c.name;
   }
 }
 
+TEST_F(Cli, AFifoIsRefusedAsASongDataFileWithoutWaitingForAWriter) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no FIFOs in its file system";
+#else
+  ASSERT_EQ(mkfifo(file("fifo").c_str(), 0644), 0);
+  expect_open_failure(run({"20001", "fifo", "titles.txt"}),
+                      {"Fifo", "fifo", "titles.txt", "songtitles: fifo: Illegal seek\n"});
+  EXPECT_FALSE(exists("titles.txt"));
+#endif
+}
+
 TEST_F(Cli, ATitleListNamingTheSongDataFileIsRefusedBeforeItIsOpened) {
   song_file(one_song);
-  ASSERT_EQ(link(file("songs.bin").c_str(), file("hardlink.bin").c_str()), 0);
-  ASSERT_EQ(mkdir(file("sub").c_str(), 0755), 0);
+  std::filesystem::create_hard_link(test_support::path_of(file("songs.bin")),
+                                    test_support::path_of(file("hardlink.bin")));
+  std::filesystem::create_directory(test_support::path_of(file("sub")));
   for (const std::string title_path : {"songs.bin", "./sub/../songs.bin", "hardlink.bin"}) {
     const ToolResult result = run({"20001", "songs.bin", title_path});
     EXPECT_EQ(result.status, 1);
@@ -91,6 +102,9 @@ TEST_F(Cli, ATitleListNamingTheSongDataFileIsRefusedBeforeItIsOpened) {
 }
 
 TEST_F(Cli, ATitleListOnAFullDeviceFailsWhenItIsClosed) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no device that is always full, like /dev/full";
+#endif
   song_file(one_song);
   const ToolResult result = run({"20001", "songs.bin", "/dev/full"});
   EXPECT_EQ(result.status, 1);
@@ -135,7 +149,7 @@ constexpr std::size_t title_list_size = 2 + 1000 * 14 + 2;
 
 TEST_F(Cli, ADumpFileThatCannotBeCreatedFailsOnALineOfItsOwn) {
   song_file(one_close_song);
-  ASSERT_EQ(mkdir(file("20002_raw.dat").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(test_support::path_of(file("20002_raw.dat"))));
   const ToolResult result = run_song("20001");
   EXPECT_EQ(result.status, 1);
   const std::string tail =
@@ -169,6 +183,9 @@ namespace cli_test {
 namespace {
 
 TEST_F(Cli, AReadErrorThatIsNotTheEndOfTheFileEndsTheRunWithItsReason) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no file whose reads fail on demand, like /proc/self/mem";
+#endif
   // The tool's own memory, read at the index table's offset, is not mapped.
   const ToolResult result = run({"20001", "/proc/self/mem", "titles.txt"});
   EXPECT_EQ(result.status, 1);
@@ -177,6 +194,9 @@ TEST_F(Cli, AReadErrorThatIsNotTheEndOfTheFileEndsTheRunWithItsReason) {
 }
 
 TEST_F(Cli, ADumpFileThatCannotBeWrittenFailsWithItsReason) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no /dev/full, and symbolic links there need privileges";
+#else
   song_file(one_close_song);
   ASSERT_EQ(symlink("/dev/full", file("20002_masked.dat").c_str()), 0);
   const ToolResult result = run_song("20001");
@@ -185,6 +205,7 @@ TEST_F(Cli, ADumpFileThatCannotBeWrittenFailsWithItsReason) {
   ASSERT_GE(result.err.size(), tail.size());
   EXPECT_EQ(result.err.substr(result.err.size() - tail.size()), tail);
   EXPECT_EQ(contents("20002_raw.dat").size(), 52u);
+#endif
 }
 
 }  // namespace

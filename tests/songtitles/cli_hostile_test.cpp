@@ -142,10 +142,28 @@ INSTANTIATE_TEST_SUITE_P(BrokenFiles, Hostile, testing::ValuesIn(hostile_cases),
                          });
 
 TEST_F(CliTest, DevNullReadsAsAnEmptySongDataFile) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no /dev/null, and its NUL device cannot be read at an offset";
+#endif
   const ToolResult result = run({"20001", "/dev/null", "titles.txt"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, summary_line(0, 0) + zero_entry_lines(0) + shortest_line(20002, 65574, 0));
   EXPECT_EQ(contents("20002_raw.dat"), Bytes(52, 0xFF));
+}
+
+TEST_F(CliTest, NulIsRefusedAsASongDataFileAndTakesATitleList) {
+#if !defined(_WIN32)
+  GTEST_SKIP() << "NUL is the null device of Windows only";
+#endif
+  ToolResult result = run({"20001", "NUL", "titles.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "songtitles: NUL: Illegal seek\n");
+  EXPECT_FALSE(exists("titles.txt"));
+
+  song_file("song 0x10036 key 5a \"A\"\nend");
+  result = run({"20001", "songs.bin", "NUL"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err.substr(0, summary_line(0, 1).size()), summary_line(0, 1));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Paths are UTF-8 strings, as the programs take them; this is one as the file system takes it.
+std::filesystem::path path_of(const std::string& path);
 
 Bytes read_file(const std::string& path);
 bool file_exists(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,8 +57,8 @@ class SongFileBuilder {
   void add_piece(std::int64_t offset, std::span<const std::uint8_t> data);
   // The part of a piece that lies inside the file's final size.
   std::span<const std::uint8_t> visible_part(const Piece& piece) const;
-  void write_pieces(int descriptor, const std::string& path) const;
-  void write_whole(int descriptor, const std::string& path) const;
+  void write_pieces(std::ofstream& file, const std::string& path) const;
+  void write_whole(std::ofstream& file, const std::string& path) const;
 
   std::vector<Piece> pieces_;
   std::int64_t entry_count_ = 0;

@@ -1,10 +1,9 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
-#include <utility>
+#include <system_error>
 
 #include "tools/songfile/song_file_builder.hpp"
 
@@ -12,65 +11,54 @@ namespace songfile {
 
 namespace {
 
-constexpr mode_t new_file_mode = 0666;
-
 [[noreturn]] void throw_system_error(const std::string& path) {
   throw std::runtime_error(path + ": " + std::strerror(errno));
 }
 
-void write_all_at(int descriptor, std::span<const std::uint8_t> data, std::int64_t offset,
-                  const std::string& path) {
-  while (!data.empty()) {
-    const ssize_t written =
-        ::pwrite(descriptor, data.data(), data.size(), static_cast<off_t>(offset));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw_system_error(path);
-    }
-    data = data.subspan(static_cast<std::size_t>(written));
-    offset += written;
-  }
+// The path as UTF-8, whatever the system's narrow code page (Windows names files in UTF-16).
+std::filesystem::path path_of(const std::string& path) {
+  return std::u8string(path.begin(), path.end());
 }
 
-// Closes the descriptor on every way out of write_file.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  int get() const { return descriptor_; }
-  int release() { return std::exchange(descriptor_, -1); }
-
- private:
-  int descriptor_;
-};
+void write_all_at(std::ofstream& file, std::span<const std::uint8_t> data, std::int64_t offset,
+                  const std::string& path) {
+  if (data.empty()) return;
+  errno = 0;
+  file.seekp(offset);
+  file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  if (!file) throw_system_error(path);
+}
 
 }  // namespace
 
 void SongFileBuilder::write_file(const std::string& path) const {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, new_file_mode));
-  if (file.get() < 0) throw_system_error(path);
+  errno = 0;
+  std::ofstream file(path_of(path), std::ios::binary | std::ios::trunc);
+  if (!file) throw_system_error(path);
   if (fill_ == 0) {
-    write_pieces(file.get(), path);
+    write_pieces(file, path);
   } else {
-    write_whole(file.get(), path);
+    write_whole(file, path);
   }
-  if (::close(file.release()) != 0) throw_system_error(path);
+  errno = 0;
+  file.close();
+  if (!file) throw_system_error(path);
+  if (fill_ != 0) return;
+  // A file extended past its last piece reads as zeros there, which is the fill; a file cut
+  // short drops what lies past its size.
+  std::error_code error;
+  std::filesystem::resize_file(path_of(path), static_cast<std::uintmax_t>(file_size()), error);
+  if (error) throw std::runtime_error(path + ": " + error.message());
 }
 
-// A freshly truncated file reads as zeros wherever nothing was written, which is the fill.
-void SongFileBuilder::write_pieces(int descriptor, const std::string& path) const {
+void SongFileBuilder::write_pieces(std::ofstream& file, const std::string& path) const {
   for (const Piece& piece : pieces_) {
-    write_all_at(descriptor, visible_part(piece), piece.offset, path);
+    write_all_at(file, visible_part(piece), piece.offset, path);
   }
-  if (::ftruncate(descriptor, static_cast<off_t>(file_size())) != 0) throw_system_error(path);
 }
 
-void SongFileBuilder::write_whole(int descriptor, const std::string& path) const {
-  write_all_at(descriptor, bytes(), 0, path);
+void SongFileBuilder::write_whole(std::ofstream& file, const std::string& path) const {
+  write_all_at(file, bytes(), 0, path);
 }
 
 }  // namespace songfile

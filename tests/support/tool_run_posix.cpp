@@ -1,5 +1,3 @@
-#include "tests/support/tool_run.hpp"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,6 +6,7 @@
 #include <stdexcept>
 
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/tool_run.hpp"
 
 extern char** environ;
 

@@ -1,0 +1,341 @@
+// The platform layer on Windows: wide-character file APIs, paths and arguments as UTF-8, and the
+// Win32 error codes turned into the errno values that the messages name.
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// shellapi.h needs the types that windows.h declares.
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "platform/os.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr std::intptr_t no_handle = -1;
+// ReadFile and WriteFile move at most a DWORD of bytes per call; a gigabyte keeps every count
+// far from that limit.
+constexpr std::size_t largest_transfer = std::size_t{1} << 30;
+constexpr unsigned dword_bits = 32;
+// Volume serial numbers have 32 bits: an identity whose volume has bit 32 set is a device or a
+// pipe, never a file on a volume.
+constexpr std::uint64_t device_volume = std::uint64_t{1} << dword_bits;
+// How long a write waits before it tries again a stream that took no bytes.
+constexpr DWORD retry_milliseconds = 1;
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE handle_of(std::intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+std::intptr_t value_of(HANDLE handle) {
+  return reinterpret_cast<std::intptr_t>(handle);
+}
+
+struct ErrorMapping {
+  DWORD code;
+  Error error;
+};
+
+// The Win32 codes that opening, sizing, emptying, writing and closing files give, as the errors
+// a POSIX system gives in the same case. Anything else is an input/output error.
+constexpr ErrorMapping error_mappings[] = {
+    {ERROR_FILE_NOT_FOUND, ENOENT}, {ERROR_PATH_NOT_FOUND, ENOENT},
+    {ERROR_INVALID_NAME, ENOENT},   {ERROR_BAD_PATHNAME, ENOENT},
+    {ERROR_INVALID_DRIVE, ENOENT},  {ERROR_BAD_NETPATH, ENOENT},
+    {ERROR_BAD_NET_NAME, ENOENT},   {ERROR_DIRECTORY, ENOENT},
+    {ERROR_ACCESS_DENIED, EACCES},  {ERROR_SHARING_VIOLATION, EACCES},
+    {ERROR_LOCK_VIOLATION, EACCES}, {ERROR_WRITE_PROTECT, EACCES},
+    {ERROR_DISK_FULL, ENOSPC},      {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {ERROR_FILE_TOO_LARGE, EFBIG},  {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+    {ERROR_OUTOFMEMORY, ENOMEM},    {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+    {ERROR_INVALID_HANDLE, EBADF},  {ERROR_BROKEN_PIPE, EPIPE},
+    {ERROR_NO_DATA, EPIPE},         {ERROR_INVALID_PARAMETER, EINVAL},
+};
+
+Error error_of(DWORD code) {
+  for (const ErrorMapping& mapping : error_mappings) {
+    if (mapping.code == code) return mapping.error;
+  }
+  return EIO;
+}
+
+Error last_error() {
+  return error_of(GetLastError());
+}
+
+// `text` as UTF-16, or false when it is not valid UTF-8.
+bool to_wide(const std::string& text, std::wstring& wide) {
+  wide.clear();
+  if (text.empty()) return true;
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+  const int length = static_cast<int>(text.size());
+  const int units =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (units <= 0) return false;
+  wide.resize(static_cast<std::size_t>(units));
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(),
+                             units) == units;
+}
+
+std::string to_utf8(const wchar_t* wide) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 1) return {};
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), bytes, nullptr, nullptr);
+  // The count included the terminating zero.
+  text.pop_back();
+  return text;
+}
+
+// Opens `path` with `access`. A name that is not UTF-8 cannot name a Windows file: like a name
+// that nothing answers to, it is not there.
+Error open_path(const std::string& path, DWORD access, DWORD disposition, DWORD flags,
+                HANDLE& handle) {
+  std::wstring wide;
+  if (!to_wide(path, wide)) return ENOENT;
+  handle = CreateFileW(wide.c_str(), access, share_all, nullptr, disposition, flags, nullptr);
+  if (handle != handle_of(no_handle)) return 0;
+  const DWORD code = GetLastError();
+  // Windows refuses to open a directory as a file with "access denied".
+  if (code == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return EISDIR;
+  }
+  return error_of(code);
+}
+
+bool is_disk_file(HANDLE handle) {
+  return GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+Error identity_of_handle(HANDLE handle, FileIdentity& out) {
+  // A device or a pipe has no file index: such handles are told apart by their kind alone.
+  if (!is_disk_file(handle)) {
+    out = {device_volume | GetFileType(handle), std::numeric_limits<std::uint64_t>::max()};
+    return 0;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return last_error();
+  out = {info.dwVolumeSerialNumber,
+         std::uint64_t{info.nFileIndexHigh} << dword_bits | info.nFileIndexLow};
+  return 0;
+}
+
+bool is_directory(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileInformationByHandle(handle, &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+DWORD transfer_size(std::size_t wanted) {
+  return static_cast<DWORD>(wanted < largest_transfer ? wanted : largest_transfer);
+}
+
+void set_binary(std::FILE* stream) {
+  const int descriptor = _fileno(stream);
+  if (descriptor >= 0) _setmode(descriptor, _O_BINARY);
+}
+
+}  // namespace
+
+Error identity_of_path(const std::string& path, FileIdentity& out) {
+  HANDLE handle = nullptr;
+  // No access asked, only the file's attributes; the flag lets a directory be opened too.
+  if (const Error error = open_path(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, handle);
+      error != 0)
+    return error;
+  const Error error = identity_of_handle(handle, out);
+  CloseHandle(handle);
+  return error;
+}
+
+File::~File() {
+  close();
+}
+
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, no_handle)),
+      owned_(other.owned_),
+      regular_(other.regular_) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, no_handle);
+    owned_ = other.owned_;
+    regular_ = other.regular_;
+  }
+  return *this;
+}
+
+Error File::open_for_reading(const std::string& path) {
+  close();
+  HANDLE handle = nullptr;
+  if (const Error error = open_path(path, GENERIC_READ, OPEN_EXISTING, 0, handle); error != 0)
+    return error;
+  handle_ = value_of(handle);
+  owned_ = true;
+  // Consoles, pipes and character devices such as NUL cannot be read at an offset.
+  if (!is_disk_file(handle)) {
+    close();
+    return ESPIPE;
+  }
+  if (is_directory(handle)) {
+    close();
+    return EISDIR;
+  }
+  regular_ = true;
+  return 0;
+}
+
+Error File::open_for_writing(const std::string& path) {
+  close();
+  HANDLE handle = nullptr;
+  // The attributes are read too, for the file's identity. OPEN_ALWAYS creates a missing file and
+  // leaves an existing one as it is.
+  if (const Error error = open_path(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, handle);
+      error != 0)
+    return error;
+  handle_ = value_of(handle);
+  owned_ = true;
+  regular_ = is_disk_file(handle);
+  return 0;
+}
+
+File File::standard_output() {
+  File file;
+  file.handle_ = value_of(GetStdHandle(STD_OUTPUT_HANDLE));
+  return file;
+}
+
+File File::standard_error() {
+  File file;
+  file.handle_ = value_of(GetStdHandle(STD_ERROR_HANDLE));
+  return file;
+}
+
+bool File::is_open() const {
+  return handle_ != no_handle;
+}
+
+bool File::is_regular() const {
+  return regular_;
+}
+
+Error File::identity(FileIdentity& out) const {
+  if (!is_open()) return EBADF;
+  return identity_of_handle(handle_of(handle_), out);
+}
+
+std::uint64_t File::size() const {
+  LARGE_INTEGER size{};
+  if (!regular_ || !GetFileSizeEx(handle_of(handle_), &size) || size.QuadPart < 0) return 0;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+Error File::empty() {
+  if (!regular_) return 0;
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(handle_of(handle_), start, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(handle_of(handle_)))
+    return last_error();
+  return 0;
+}
+
+Error File::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer, std::size_t& got) {
+  got = 0;
+  if (!is_open()) return EBADF;
+  while (got < buffer.size()) {
+    const std::uint64_t position = offset + got;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(position >> dword_bits);
+    DWORD read = 0;
+    if (!ReadFile(handle_of(handle_), buffer.data() + got, transfer_size(buffer.size() - got),
+                  &read, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return EIO;
+    }
+    if (read == 0) break;
+    got += read;
+  }
+  return 0;
+}
+
+Error File::write_all(std::span<const std::uint8_t> bytes) {
+  if (!is_open()) return EBADF;
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    if (!WriteFile(handle_of(handle_), bytes.data(), transfer_size(bytes.size()), &written,
+                   nullptr))
+      return last_error();
+    // A pipe in non-blocking mode takes nothing while it is full.
+    if (written == 0) Sleep(retry_milliseconds);
+    bytes = bytes.subspan(written);
+  }
+  return 0;
+}
+
+Error File::close() {
+  if (handle_ == no_handle) return 0;
+  const HANDLE handle = handle_of(std::exchange(handle_, no_handle));
+  regular_ = false;
+  if (!std::exchange(owned_, false)) return 0;
+  return CloseHandle(handle) ? 0 : last_error();
+}
+
+Mapping::~Mapping() {
+  unmap();
+}
+
+// A view of a file on Windows keeps its data only while the file is not cut short under it,
+// and a fault in the view cannot be caught here: files are read with read_at.
+bool Mapping::map(const File&, std::uint64_t) {
+  unmap();
+  return false;
+}
+
+bool Mapping::copy(std::uint64_t, std::span<std::uint8_t>) {
+  return false;
+}
+
+void Mapping::unmap() {
+  data_ = nullptr;
+  size_ = 0;
+}
+
+void prepare_process() {
+  // Bytes pass the standard streams unchanged: no line ends added, no byte 1A read as the end.
+  set_binary(stdin);
+  set_binary(stdout);
+  set_binary(stderr);
+  // A failure is reported on standard error, never in a dialog box that waits for a click.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+}
+
+std::vector<std::string> command_line(int argc, char** argv) {
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    // The arguments as the C runtime split them, in the ANSI code page.
+    for (int k = 0; k < argc; ++k) args.emplace_back(argv[k]);
+    return args;
+  }
+  args.reserve(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) args.push_back(to_utf8(wide[k]));
+  LocalFree(wide);
+  return args;
+}
+
+}  // namespace platform
