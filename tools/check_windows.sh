@@ -11,9 +11,10 @@ jobs="$(nproc)"
 prefix="$root/build/windows/wineprefix"
 
 cmake --preset windows
-cmake/wine_run.sh "$prefix"
 WINEPREFIX="$prefix" wineserver -p
 trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+# Wine's own services start with the first program.
+cmake/wine_run.sh "$prefix" cmd /c exit
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
 cmake --build --preset windows --target package

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ class CompleteRun : public CliTest {
   // The stored bytes that the dumps of the record at `offset` with `gap` must hold, with the
   // masked copy's bytes from 52 on XOR the key.
   void expect_dumps(int index, std::int64_t offset, int gap) {
-    const Bytes song = contents("songs.bin");
+    const Bytes song = contents(song_name_);
     const std::size_t length = 52 + static_cast<std::size_t>(gap > 0 ? gap : 0);
     Bytes raw(length, 0xFF);
     for (std::size_t p = 0; p < length; ++p) {
@@ -249,6 +250,59 @@ TEST_F(CompleteRun, ARecordNearTheEndOfTheFileIsDumpedWithFFBytesPastTheEnd) {
   const Bytes masked = contents("20002_masked.dat");
   EXPECT_EQ(Bytes(masked.begin() + 52, masked.begin() + 58),
             (Bytes{'A', 'B', 0x00, 0x0F, 0x0F, 0xFF ^ 0x0F}));
+}
+
+TEST_F(CompleteRun, LineEndAndEndOfFileBytesPassThroughTheFilesUnchanged) {
+  // 0A, 0D and 1A are the bytes that text streams rewrite or stop at. Song 30001 (mode E) reads
+  // record 27940, slot 7939; rows 0 and 1 are the shortest pair.
+  Scenario scenario(7939, rows_per_run);
+  scenario.slot(7939 + 1) = scenario.slot(7939) + 0x20;
+  scenario.records = {
+      // Stored as 17 1D 1A 0D 0A 17 after the three middle bytes.
+      {scenario.slot(7939), 0x17, "\x0A\x0D\x1A\x1D"},
+      {scenario.slot(7939 + 1), 0x1A, "\x0D\x0A"},
+  };
+  // Before the dumped record, and so in both dumps, as stored.
+  scenario.extra_lines =
+      "bytes " + std::to_string(scenario.slot(7939) - 16) + " 1a 0d 0a 0a 0d 1a 1a 1a\n";
+  build(scenario);
+  const ToolResult result = run_song("30001");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            scenario.listing(27940) + shortest_line(27941, int(scenario.slot(7939)), 0x20));
+  EXPECT_EQ(contents("titles.txt"),
+            title_list(false, 30001, {{0, {0x0A, 0x0D, 0x1A, 0x1D}}, {1, {0x0D, 0x0A}}}));
+  expect_dumps(27941, scenario.slot(7939), 0x20);
+  const Bytes masked = contents("27941_masked.dat");
+  EXPECT_EQ(Bytes(masked.begin() + 32, masked.begin() + 40),
+            (Bytes{0x1A, 0x0D, 0x0A, 0x0A, 0x0D, 0x1A, 0x1A, 0x1A}));
+  EXPECT_EQ(Bytes(masked.begin() + 52, masked.begin() + 56), (Bytes{0x0A, 0x0D, 0x1A, 0x1D}));
+}
+
+TEST_F(CompleteRun, FilesNamedInChineseOrVietnameseAreReadWrittenAndNamedInMessages) {
+  Scenario scenario(0, rows_per_run);
+  scenario.slot(1) = scenario.slot(0) + 0x20;
+  scenario.records = {{scenario.slot(0), 0x5A, "\xC4\xE3"}};
+  std::filesystem::create_directory(test_support::path_of(file("歌曲")));
+  struct Names {
+    std::string song_data;
+    std::string title_list;
+  };
+  for (const Names& names : {Names{"歌曲/歌曲数据.bin", "歌名列表.txt"},
+                             Names{"dữ liệu bài hát.bin", "danh sách tên bài hát.txt"}}) {
+    song_file(scenario.description(), names.song_data);
+    const ToolResult result = run({"20001", names.song_data, names.title_list});
+    EXPECT_EQ(result.status, 0) << names.song_data;
+    EXPECT_EQ(result.err,
+              scenario.listing(20001) + shortest_line(20002, int(scenario.slot(0)), 0x20))
+        << names.song_data;
+    EXPECT_EQ(contents(names.title_list), title_list(true, 20001, {{0, {0x60, 0x4F}}}));
+    expect_dumps(20002, scenario.slot(0), 0x20);
+  }
+  EXPECT_FALSE(exists("titles.txt"));
+  const ToolResult missing = run({"20001", "没有这个文件.bin", "tên bài hát.txt"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "songtitles: 没有这个文件.bin: No such file or directory\n");
 }
 
 }  // namespace
