@@ -9,7 +9,6 @@
 #include "tools/sample/slot_titles.hpp"
 #include "tools/sample/titles_file.hpp"
 #include "tools/songfile/command_main.hpp"
-#include "tools/songfile/text_file.hpp"
 
 namespace {
 
