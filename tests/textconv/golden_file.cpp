@@ -10,6 +10,8 @@ namespace textconv_test {
 namespace {
 
 constexpr char comment_mark = '#';
+// A checkout that turns line ends into CR LF leaves the CR at the end of each line.
+constexpr char carriage_return = '\r';
 constexpr char field_separator = ' ';
 constexpr int hexadecimal = 16;
 
@@ -37,6 +39,9 @@ std::vector<GoldenLine> read_golden_file(const std::string& name) {
   std::vector<GoldenLine> lines;
   std::string line;
   for (int number = 1; std::getline(file, line); ++number) {
+    if (!line.empty() && line.back() == carriage_return) {
+      line.pop_back();
+    }
     if (!line.empty() && line.front() == comment_mark) {
       continue;
     }

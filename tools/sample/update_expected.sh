@@ -14,4 +14,5 @@ mapfile -t programs < <(sort -u sample/expected/*/program)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target make_sample "${programs[@]}" >/dev/null
 SAMPLE_EXPECTED_REWRITE=1 ctest --test-dir "$build" -R '^sample\.expected\.' --output-on-failure
-git status --short -- sample/expected
+changes="$(git status --short -- sample/expected)"
+echo "${changes:-sample/expected: no change}"
