@@ -117,23 +117,32 @@ bool is_disk_file(HANDLE handle) {
   return GetFileType(handle) == FILE_TYPE_DISK;
 }
 
-Error identity_of_handle(HANDLE handle, FileIdentity& out) {
+std::uint64_t combined(DWORD high, DWORD low) {
+  return std::uint64_t{high} << dword_bits | low;
+}
+
+// What one call tells of an open file: its kind, its identity and its size.
+struct HandleFacts {
+  bool disk_file = false;
+  bool directory = false;
+  FileIdentity identity;
+  std::uint64_t size = 0;
+};
+
+Error facts_of(HANDLE handle, HandleFacts& out) {
+  out = {};
   // A device or a pipe has no file index: such handles are told apart by their kind alone.
   if (!is_disk_file(handle)) {
-    out = {device_volume | GetFileType(handle), std::numeric_limits<std::uint64_t>::max()};
+    out.identity = {device_volume | GetFileType(handle), std::numeric_limits<std::uint64_t>::max()};
     return 0;
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(handle, &info)) return last_error();
-  out = {info.dwVolumeSerialNumber,
-         std::uint64_t{info.nFileIndexHigh} << dword_bits | info.nFileIndexLow};
+  out.disk_file = true;
+  out.directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  out.identity = {info.dwVolumeSerialNumber, combined(info.nFileIndexHigh, info.nFileIndexLow)};
+  out.size = combined(info.nFileSizeHigh, info.nFileSizeLow);
   return 0;
-}
-
-bool is_directory(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  return GetFileInformationByHandle(handle, &info) &&
-         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 DWORD transfer_size(std::size_t wanted) {
@@ -153,8 +162,10 @@ Error identity_of_path(const std::string& path, FileIdentity& out) {
   if (const Error error = open_path(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, handle);
       error != 0)
     return error;
-  const Error error = identity_of_handle(handle, out);
+  HandleFacts facts;
+  const Error error = facts_of(handle, facts);
   CloseHandle(handle);
+  out = facts.identity;
   return error;
 }
 
@@ -165,7 +176,10 @@ File::~File() {
 File::File(File&& other) noexcept
     : handle_(std::exchange(other.handle_, no_handle)),
       owned_(other.owned_),
-      regular_(other.regular_) {}
+      regular_(other.regular_),
+      known_(other.known_),
+      identity_(other.identity_),
+      size_(other.size_) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -173,6 +187,9 @@ File& File::operator=(File&& other) noexcept {
     handle_ = std::exchange(other.handle_, no_handle);
     owned_ = other.owned_;
     regular_ = other.regular_;
+    known_ = other.known_;
+    identity_ = other.identity_;
+    size_ = other.size_;
   }
   return *this;
 }
@@ -184,16 +201,17 @@ Error File::open_for_reading(const std::string& path) {
     return error;
   handle_ = value_of(handle);
   owned_ = true;
+  HandleFacts facts;
+  if (const Error error = facts_of(handle, facts); error != 0) {
+    close();
+    return error;
+  }
   // Consoles, pipes and character devices such as NUL cannot be read at an offset.
-  if (!is_disk_file(handle)) {
+  if (!facts.disk_file || facts.directory) {
     close();
-    return ESPIPE;
+    return facts.disk_file ? EISDIR : ESPIPE;
   }
-  if (is_directory(handle)) {
-    close();
-    return EISDIR;
-  }
-  regular_ = true;
+  learn(true, facts.identity, facts.size);
   return 0;
 }
 
@@ -208,8 +226,20 @@ Error File::open_for_writing(const std::string& path) {
     return error;
   handle_ = value_of(handle);
   owned_ = true;
-  regular_ = is_disk_file(handle);
+  HandleFacts facts;
+  if (const Error error = facts_of(handle, facts); error != 0) {
+    close();
+    return error;
+  }
+  learn(facts.disk_file && !facts.directory, facts.identity, facts.size);
   return 0;
+}
+
+void File::learn(bool regular, const FileIdentity& identity, std::uint64_t size) {
+  regular_ = regular;
+  known_ = true;
+  identity_ = identity;
+  size_ = regular ? size : 0;
 }
 
 File File::standard_output() {
@@ -233,22 +263,29 @@ bool File::is_regular() const {
 }
 
 Error File::identity(FileIdentity& out) const {
+  if (known_) {
+    out = identity_;
+    return 0;
+  }
   if (!is_open()) return EBADF;
-  return identity_of_handle(handle_of(handle_), out);
+  HandleFacts facts;
+  const Error error = facts_of(handle_of(handle_), facts);
+  out = facts.identity;
+  return error;
 }
 
 std::uint64_t File::size() const {
-  LARGE_INTEGER size{};
-  if (!regular_ || !GetFileSizeEx(handle_of(handle_), &size) || size.QuadPart < 0) return 0;
-  return static_cast<std::uint64_t>(size.QuadPart);
+  return size_;
 }
 
 Error File::empty() {
-  if (!regular_) return 0;
+  // A file that was empty when it was opened needs no cutting.
+  if (!regular_ || size_ == 0) return 0;
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(handle_of(handle_), start, nullptr, FILE_BEGIN) ||
       !SetEndOfFile(handle_of(handle_)))
     return last_error();
+  size_ = 0;
   return 0;
 }
 
@@ -290,6 +327,7 @@ Error File::close() {
   if (handle_ == no_handle) return 0;
   const HANDLE handle = handle_of(std::exchange(handle_, no_handle));
   regular_ = false;
+  known_ = false;
   if (!std::exchange(owned_, false)) return 0;
   return CloseHandle(handle) ? 0 : last_error();
 }
@@ -298,20 +336,26 @@ Mapping::~Mapping() {
   unmap();
 }
 
-// A view of a file on Windows keeps its data only while the file is not cut short under it,
-// and a fault in the view cannot be caught here: files are read with read_at.
+// Files are not mapped on Windows, where a fault in a view cannot be caught without
+// structured exception handling: they are read with read_at.
 bool Mapping::map(const File&, std::uint64_t) {
   unmap();
   return false;
 }
 
-bool Mapping::copy(std::uint64_t, std::span<std::uint8_t>) {
+// Never called: no view is ever made.
+const std::uint8_t* Mapping::touch(std::uint64_t, std::size_t) const {
+  return nullptr;
+}
+
+bool Mapping::faulted() const {
   return false;
 }
 
 void Mapping::unmap() {
   data_ = nullptr;
   size_ = 0;
+  page_size_ = 0;
 }
 
 void prepare_process() {
