@@ -4,7 +4,7 @@
 #
 # The packages hold the tool, the two song data file makers (so that a user can build the
 # sample and try the tool on it), the sample's titles, the README and, except on Windows, the
-# man page.
+# man pages.
 set(packaged_programs songtitles make_song_data make_sample)
 
 if(WIN32)
@@ -12,15 +12,18 @@ if(WIN32)
   set(program_destination .)
   set(document_destination .)
   set(readme_text ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
   file(READ ${PROJECT_SOURCE_DIR}/README.md readme_content)
-  file(CONFIGURE OUTPUT ${readme_text} CONTENT "${readme_content}" @ONLY NEWLINE_STYLE CRLF)
+  string(REPLACE "\n" "\r\n" readme_content "${readme_content}")
+  file(WRITE ${readme_text} "${readme_content}")
   install(FILES ${readme_text} DESTINATION ${document_destination})
 else()
   include(GNUInstallDirs)
   set(program_destination ${CMAKE_INSTALL_BINDIR})
   set(document_destination ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${document_destination})
-  install(FILES ${PROJECT_SOURCE_DIR}/doc/songtitles.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/songtitles.1 ${PROJECT_SOURCE_DIR}/doc/make_song_data.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(TARGETS ${packaged_programs} RUNTIME DESTINATION ${program_destination})
 install(FILES ${PROJECT_SOURCE_DIR}/sample/titles.txt DESTINATION ${document_destination}

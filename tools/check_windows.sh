@@ -2,7 +2,8 @@
 # The Windows build: cross-built with mingw-w64 in build/windows (the "windows" preset), every
 # test run under wine, and the release zip made. The wine prefix build/windows/wineprefix is
 # made once and kept; its server runs for the whole stage, so that tests do not wait for
-# wine to start.
+# wine to start. Wine now and then fails to start a process on a loaded machine: the
+# "windows" test preset runs a failed test up to three times.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tool_run.hpp"
@@ -107,7 +108,8 @@ ToolResult run_tool(const std::string& binary, const std::vector<std::string>& a
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         directory.c_str(), &startup, &process))
-      throw std::runtime_error("cannot start " + binary);
+      throw std::runtime_error("cannot start " + binary + ": error " +
+                               std::to_string(GetLastError()));
     CloseHandle(process.hThread);
     status = wait_for_exit(process.hProcess);
     CloseHandle(process.hProcess);
