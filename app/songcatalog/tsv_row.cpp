@@ -1,0 +1,63 @@
+// TSV: fields separated by tabs, lines ended by LF; inside a field a backslash, a tab, LF and
+// CR are written as \\, \t, \n and \r.
+#include "app/songcatalog/field_text.hpp"
+#include "app/songcatalog/row_formats.hpp"
+#include "app/songcatalog/special_bytes.hpp"
+
+namespace songcatalog::detail {
+
+namespace {
+
+constexpr std::uint8_t separator = '\t';
+constexpr std::uint8_t escape = '\\';
+constexpr std::uint8_t line_end = '\n';
+
+// The letter after the backslash for each byte that find_tsv_special finds.
+std::uint8_t escape_letter(std::uint8_t special) {
+  switch (special) {
+    case '\t':
+      return 't';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    default:
+      return escape;
+  }
+}
+
+std::uint8_t* put_field(std::uint8_t* out, std::span<const std::uint8_t> text) {
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t end = at + find_tsv_special(text.subspan(at));
+    out = put_bytes(out, text.subspan(at, end - at));
+    if (end == text.size()) return out;
+    *out++ = escape;
+    *out++ = escape_letter(text[end]);
+    at = end + 1;
+  }
+}
+
+}  // namespace
+
+std::uint8_t* write_tsv_row(std::uint8_t* out, const CatalogRow& row, bool with_bytes) {
+  out = put_decimal(out, row.song);
+  *out++ = separator;
+  *out++ = mode_letter(row.mode);
+  *out++ = separator;
+  out = put_decimal(out, row.record);
+  *out++ = separator;
+  out = put_decimal(out, row.location);
+  *out++ = separator;
+  *out++ = row.flag ? '1' : '0';
+  *out++ = separator;
+  out = put_field(out, row.title);
+  if (with_bytes) {
+    *out++ = separator;
+    out = put_hex_bytes(out, row.title_bytes);
+  }
+  *out++ = line_end;
+  return out;
+}
+
+}  // namespace songcatalog::detail
