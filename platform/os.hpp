@@ -28,6 +28,10 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// The identity of the file that `path` names now, through whatever links; ENOENT when nothing
+// is there. An output is checked once by path before it is created, and again once opened.
+Error identity_of_path(const std::string& path, FileIdentity& out);
+
 // An open file: a descriptor on POSIX, a handle on Windows. Closed when the object goes, unless
 // it is one of the standard streams.
 class File {
@@ -68,6 +72,8 @@ class File {
   Error close();
 
  private:
+  friend class Mapping;
+
   std::intptr_t handle_ = -1;
   bool owned_ = false;
   bool regular_ = false;
@@ -105,8 +111,5 @@ void prepare_process();
 // The command line as UTF-8 strings, program name first: on Windows taken from the wide
 // command line, so that paths in any language arrive whole.
 std::vector<std::string> command_line(int argc, char** argv);
-
-// `name` inside `directory`; an empty directory means the current one.
-std::string path_in(const std::string& directory, const std::string& name);
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <span>
 
 #include "songdata/byte_source.hpp"
-#include "songdata/file_identity.hpp"
 #include "songdata/title_reader.hpp"
 
 namespace songdata {
@@ -12,35 +13,34 @@ namespace songdata {
 // The dump starts this many bytes before the short record and covers the key and the three
 // bytes after it as stored.
 inline constexpr std::int64_t dump_lead_bytes = 48;
-inline constexpr std::int64_t dump_head_bytes = dump_lead_bytes + 4;
+inline constexpr std::int64_t dump_head_bytes = dump_lead_bytes + record_title_offset;
+// A gap that is dumped lies below the starting gap, so a dump is never longer than this.
+inline constexpr std::size_t longest_dump = dump_head_bytes + initial_shortest_gap - 1;
 
-// Where the dump files go, and the song data file they must never replace.
-struct DumpPlace {
-  int directory_fd;
-  FileIdentity song_data;
-};
-
-struct DumpResult {
+// The contents of the two dump files of the shortest record. The raw dump holds the 48 bytes
+// before the short record, the record and the first 4 bytes of its successor as stored; the
+// masked dump holds the same with every byte from the record's fifth on XOR its key. Both have
+// room for the longest dump, so that making them allocates nothing.
+struct ShortestDump {
   enum class Status {
     done,
-    // The dump would start before byte 0; both files were created empty.
-    seek_failed,
-    // A dump file could not be opened, written or closed, or names the song data file.
-    file_error,
-    // Reading the song data failed.
+    // The dump would start before byte 0 (no gap of the run fell below the starting gap, or
+    // the short record lies in the first 48 bytes): there are no bytes.
+    before_start,
+    // Reading the song data failed; `error` holds the errno.
     read_error,
   };
   Status status = Status::done;
-  // For file_error: the dump file's name and why it failed.
-  std::string path;
-  std::string reason;
   int error = 0;
+  std::size_t length = 0;
+  std::array<std::uint8_t, longest_dump> raw;
+  std::array<std::uint8_t, longest_dump> masked;
+
+  std::span<const std::uint8_t> raw_bytes() const { return {raw.data(), length}; }
+  std::span<const std::uint8_t> masked_bytes() const { return {masked.data(), length}; }
 };
 
-// The raw dump holds the 48 bytes before the short record, the record and the first 4 bytes
-// of its successor as stored; the masked dump holds the same with every byte from the
-// record's fifth on XOR its key. Named "<index>_raw.dat" and "<index>_masked.dat".
-DumpResult dump_shortest_record(const ShortestRecord& shortest, ByteSource& source,
-                                const DumpPlace& place);
+// Fills `dump` with the bytes of `shortest`'s dump; bytes past the end of the data are 0xFF.
+void make_shortest_dump(const ShortestRecord& shortest, ByteSource& source, ShortestDump& dump);
 
 }  // namespace songdata

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "songdata/text_format.hpp"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,8 +9,6 @@
 namespace songdata {
 
 namespace {
-
-constexpr std::uint8_t flag_bit = 0x01;
 
 bool is_terminator(const std::uint8_t* entry) {
   return entry[0] == 0 && entry[1] == 0 && SongIndex::unit_of(entry) == 0;
@@ -47,7 +43,7 @@ TableScan scan_table(const std::uint8_t* table, std::size_t count, std::uint8_t*
 #endif
   for (; k < count; ++k) {
     const std::uint8_t* entry = table + k * index_entry_size;
-    if ((entry[3] & flag_bit) != 0) ++flags;
+    if ((entry[3] & index_flag_bit) != 0) ++flags;
     if (is_terminator(entry)) break;
     std::memcpy(copy + k * index_entry_size, entry, index_entry_size);
   }
@@ -64,15 +60,6 @@ int load_song_index(ByteSource& source, SongIndex& index) {
   index.entry_count = static_cast<std::int32_t>(scan.entries_before_terminator);
   index.flag_count = scan.flags;
   return 0;
-}
-
-void print_summary_line(OutputFile& out, const SongIndex& index) {
-  out.append(TextLine{}
-                 .decimal(index.flag_count)
-                 .text("/ ")
-                 .decimal(index.entry_count)
-                 .text(" records\n")
-                 .view());
 }
 
 }  // namespace songdata

@@ -15,7 +15,7 @@ build/release/tools/sample/make_sample sample/titles.txt build/sample/songs.bin
 cd build/sample
 rm -f -- *_raw.dat *_masked.dat
 status=0
-../release/app/songtitles "$song" songs.bin titles.txt 2>listing.txt || status=$?
+../release/bin/songtitles "$song" songs.bin titles.txt 2>listing.txt || status=$?
 echo "songtitles $song songs.bin titles.txt: exit status $status (in build/sample)"
 echo "--- standard error (listing.txt), first lines and the last:"
 head -n 4 listing.txt

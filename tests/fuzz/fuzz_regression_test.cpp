@@ -17,6 +17,7 @@
 
 extern "C" int fuzz_convert_title_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_run_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_run_files_entry(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -24,14 +25,17 @@ namespace fs = std::filesystem;
 
 using Entry = int (*)(const std::uint8_t*, std::size_t);
 
+// The two whole-run targets take the same inputs and replay the same folders.
 struct Target {
   const char* name;
+  const char* folder;
   Entry entry;
 };
 
 constexpr Target targets[] = {
-    {"fuzz_convert_title", fuzz_convert_title_entry},
-    {"fuzz_run", fuzz_run_entry},
+    {"fuzz_convert_title", "fuzz_convert_title", fuzz_convert_title_entry},
+    {"fuzz_run", "fuzz_run", fuzz_run_entry},
+    {"fuzz_run_files", "fuzz_run", fuzz_run_files_entry},
 };
 
 struct SavedInput {
@@ -68,7 +72,7 @@ std::vector<SavedInput> saved_inputs() {
   std::set<std::string> names;
   for (const fs::path& folder : input_folders()) {
     for (const Target& target : targets) {
-      const fs::path inputs_folder = folder / target.name;
+      const fs::path inputs_folder = folder / target.folder;
       if (!fs::is_directory(inputs_folder)) continue;
       std::vector<fs::path> files;
       for (const auto& entry : fs::directory_iterator(inputs_folder))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <cerrno>
+#include <memory>
 #include <string>
 
 #include "songdata/song_data.hpp"
@@ -9,34 +10,39 @@
 
 namespace {
 
-using songdata::DumpResult;
+using Status = songdata::ShortestDump::Status;
 using test_support::Bytes;
-using test_support::read_file;
-using test_support::TempDir;
 
 constexpr std::int32_t short_record = 0x10036;
 
-// A song data file in memory and a directory for its dumps.
+// Every read fails as a damaged disk does.
+class FailingSource final : public songdata::ByteSource {
+ public:
+  songdata::ByteView read(std::uint64_t, std::size_t) override { return {{}, EIO}; }
+};
+
+// A song data file in memory and the dump made from it.
 class Dump : public testing::Test {
  protected:
-  DumpResult dump(const std::string& description, songdata::ShortestRecord shortest) {
+  songdata::ShortestDump& dump(const std::string& description, songdata::ShortestRecord shortest) {
     data_ = songfile::parse_song_description(description).bytes();
     songdata::MemorySource source(data_);
-    return songdata::dump_shortest_record(shortest, source, {dir_.fd(), {}});
+    songdata::make_shortest_dump(shortest, source, dump_);
+    return dump_;
   }
-  Bytes raw(std::int32_t index) const {
-    return read_file(dir_.file(std::to_string(index) + "_raw.dat"));
-  }
-  Bytes masked(std::int32_t index) const {
-    return read_file(dir_.file(std::to_string(index) + "_masked.dat"));
-  }
+  // The dump's index is not part of its bytes; the argument keeps the cases readable.
+  Bytes raw(std::int32_t) const { return to_bytes(dump_.raw_bytes()); }
+  Bytes masked(std::int32_t) const { return to_bytes(dump_.masked_bytes()); }
   // The stored bytes from offset - 48 on.
   Bytes stored(std::int32_t offset, std::size_t length) const {
     const auto start = data_.begin() + (offset - 48);
     return Bytes(start, start + static_cast<std::ptrdiff_t>(length));
   }
+  static Bytes to_bytes(std::span<const std::uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
+  }
 
-  TempDir dir_;
+  songdata::ShortestDump dump_;
   Bytes data_;
 };
 
@@ -46,7 +52,7 @@ TEST_F(Dump, RawDumpIsAsStoredAndMaskedDumpUnmasksFromTheFifthByte) {
       "fill 11\n"
       "record 0x10036 key 5a \"AB\" middle 01 02 03\n"
       "record 0x1003d key 77 \"xyz\"\n";
-  ASSERT_EQ(dump(file, {21234, short_record, 7}).status, DumpResult::Status::done);
+  ASSERT_EQ(dump(file, {21234, short_record, 7}).status, Status::done);
   const Bytes raw = this->raw(21234);
   EXPECT_EQ(raw, stored(short_record, 52 + 7));
   Bytes expected = raw;
@@ -62,7 +68,7 @@ TEST_F(Dump, ZeroAndNegativeGapsDumpOnlyTheFirst52Bytes) {
   for (const std::int32_t gap : {0, -9216000}) {
     ASSERT_EQ(
         dump("fill 3c\nrecord 0x10036 key 5a \"AB\"\nsize 0x20000", {7, short_record, gap}).status,
-        DumpResult::Status::done);
+        Status::done);
     EXPECT_EQ(raw(7), stored(short_record, 52)) << gap;
     EXPECT_EQ(masked(7), raw(7)) << gap;
   }
@@ -70,20 +76,20 @@ TEST_F(Dump, ZeroAndNegativeGapsDumpOnlyTheFirst52Bytes) {
 
 TEST_F(Dump, KeyZeroGivesTwoEqualFiles) {
   ASSERT_EQ(dump("record 0x10036 key 00 \"Same\"\nsize 0x20000", {9, short_record, 100}).status,
-            DumpResult::Status::done);
+            Status::done);
   EXPECT_EQ(raw(9).size(), 152u);
   EXPECT_EQ(masked(9), raw(9));
 }
 
 TEST_F(Dump, BytesPastTheEndOfTheFileAreFF) {
-  ASSERT_EQ(dump("record 0x10036 key 0f \"A\"", {5, short_record, 10}).status,
-            DumpResult::Status::done);
+  ASSERT_EQ(dump("record 0x10036 key 0f \"A\"", {5, short_record, 10}).status, Status::done);
   // 48 + 4 + "A" ^ key + key: the file ends after byte 53 of the dump.
   const Bytes raw = this->raw(5);
   ASSERT_EQ(raw.size(), 62u);
   EXPECT_EQ(raw[52], 'A' ^ 0x0F);
   EXPECT_EQ(raw[53], 0x0F);
   const Bytes masked = this->masked(5);
+  ASSERT_EQ(masked.size(), 62u);
   EXPECT_EQ(masked[52], 'A');
   EXPECT_EQ(masked[53], 0x00);
   for (std::size_t p = 54; p < 62; ++p) {
@@ -92,34 +98,18 @@ TEST_F(Dump, BytesPastTheEndOfTheFileAreFF) {
   }
 }
 
-TEST_F(Dump, TheStartingRecordCreatesTwoEmptyFilesAndFails) {
-  EXPECT_EQ(dump("record 0x10036 key 00 \"A\"", {}).status, DumpResult::Status::seek_failed);
+TEST_F(Dump, TheStartingRecordHasNoBytes) {
+  EXPECT_EQ(dump("record 0x10036 key 00 \"A\"", {}).status, Status::before_start);
   EXPECT_TRUE(raw(0).empty());
   EXPECT_TRUE(masked(0).empty());
 }
 
-TEST_F(Dump, ADirectoryInTheWayIsAFileError) {
-  ASSERT_EQ(mkdir(dir_.file("3_masked.dat").c_str(), 0755), 0);
-  const DumpResult result = dump("record 0x10036 key 00 \"A\"", {3, short_record, 4});
-  EXPECT_EQ(result.status, DumpResult::Status::file_error);
-  EXPECT_EQ(result.path, "3_masked.dat");
-  EXPECT_EQ(result.reason, "Is a directory");
-}
-
-TEST_F(Dump, NeverOpensTheSongDataFile) {
-  // The song data file is itself called like the masked dump.
-  const Bytes song = songfile::parse_song_description("record 0x10036 key 00 \"A\"").bytes();
-  test_support::write_file(dir_.file("4_masked.dat"), song);
-  struct stat info {};
-  ASSERT_EQ(stat(dir_.file("4_masked.dat").c_str(), &info), 0);
-  songdata::MemorySource source(song);
-  const DumpResult result = songdata::dump_shortest_record(
-      {4, short_record, 4}, source, {dir_.fd(), songdata::identity_of(info)});
-  EXPECT_EQ(result.status, DumpResult::Status::file_error);
-  EXPECT_EQ(result.path, "4_masked.dat");
-  EXPECT_EQ(result.reason, "is the song data file");
-  EXPECT_FALSE(test_support::file_exists(dir_.file("4_raw.dat")));
-  EXPECT_EQ(read_file(dir_.file("4_masked.dat")), song);
+TEST_F(Dump, AReadErrorIsReported) {
+  FailingSource source;
+  songdata::ShortestDump dump;
+  songdata::make_shortest_dump({7, short_record, 4}, source, dump);
+  EXPECT_EQ(dump.status, Status::read_error);
+  EXPECT_EQ(dump.error, EIO);
 }
 
 }  // namespace

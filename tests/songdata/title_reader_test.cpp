@@ -63,7 +63,7 @@ TEST(TitleReader, LocationsBeyondSigned32BitsFailLikeASeek) {
   for (const std::int32_t record : {20002, 20003}) {
     const TitleRead beyond = titles.read(record);
     EXPECT_GT(beyond.location, songdata::largest_location);
-    EXPECT_EQ(beyond.status, ReadStatus::seek_failed);
+    EXPECT_EQ(beyond.status, ReadStatus::out_of_reach);
   }
 }
 

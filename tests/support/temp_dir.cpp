@@ -1,6 +1,5 @@
 #include "tests/support/temp_dir.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +16,9 @@ TempDir::TempDir() {
   std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/songtitles-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
-  fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 TempDir::~TempDir() {
-  if (fd_ >= 0) close(fd_);
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }

@@ -19,12 +19,9 @@ class TempDir {
 
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
-  // A descriptor of the directory, for runs that create files relative to it.
-  int fd() const { return fd_; }
 
  private:
   std::string path_;
-  int fd_ = -1;
 };
 
 Bytes read_file(const std::string& path);

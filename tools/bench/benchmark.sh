@@ -49,7 +49,7 @@ if grep -q '^SONGTITLES_STATIC:BOOL=ON' "$build/CMakeCache.txt"; then static_fla
 "${CC:-cc}" "${c_flags[@]}" "${static_flag[@]}" -o "$bench_bin/open_only" \
   "$root/tools/bench/open_only.c"
 "${CC:-cc}" "${c_flags[@]}" -o "$bench_bin/bench_runner" "$root/tools/bench/bench_runner.c"
-tool="$build/app/songtitles"
+tool="$build/bin/songtitles"
 open_only="$bench_bin/open_only"
 runner="$bench_bin/bench_runner"
 

@@ -1,0 +1,32 @@
+#include "platform/output_guard.hpp"
+
+namespace platform {
+
+namespace {
+
+OutputRefusal check(const FileIdentity& identity, std::span<const FileIdentity> forbidden) {
+  for (std::size_t k = 0; k < forbidden.size(); ++k) {
+    if (identity == forbidden[k]) return {0, true, k};
+  }
+  return {};
+}
+
+}  // namespace
+
+OutputRefusal open_guarded(const std::string& path, std::span<const FileIdentity> forbidden,
+                           File& file, FileIdentity& identity) {
+  FileIdentity named;
+  if (identity_of_path(path, named) == 0) {
+    if (const OutputRefusal refusal = check(named, forbidden); refusal.refused()) return refusal;
+  }
+  if (const Error error = file.open_for_writing(path); error != 0) return {error};
+  if (const Error error = file.identity(identity); error != 0) {
+    file.close();
+    return {error};
+  }
+  const OutputRefusal refusal = check(identity, forbidden);
+  if (refusal.refused()) file.close();
+  return refusal;
+}
+
+}  // namespace platform

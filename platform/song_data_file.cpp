@@ -1,0 +1,71 @@
+#include "platform/song_data_file.hpp"
+
+#include <algorithm>
+
+#include "songdata/layout.hpp"
+
+namespace platform {
+
+namespace {
+
+// The largest single read of a run is the index table; the buffer is allocated at the start,
+// before any output is emptied.
+constexpr std::size_t index_table_bytes = songdata::index_slot_count * songdata::index_entry_size;
+
+}  // namespace
+
+SongDataFile::SongDataFile() : buffer_(std::max(index_table_bytes, window_size)) {}
+
+Error SongDataFile::open(const std::string& path, Reads reads) {
+  if (const Error error = file_.open_for_reading(path); error != 0) return error;
+  if (const Error error = file_.identity(identity_); error != 0) return error;
+  if (reads == Reads::mapped_where_possible) mapping_.map(file_, file_.size());
+  return 0;
+}
+
+songdata::ByteView SongDataFile::read(std::uint64_t offset, std::size_t length) {
+  if (mapping_.is_mapped()) {
+    const songdata::ByteView view = read_mapped(offset, length);
+    if (mapping_.is_mapped()) return view;
+    // The file shrank under the mapping: from here on it is read like any other file.
+  }
+  return read_positioned(offset, length);
+}
+
+songdata::ByteView SongDataFile::read_mapped(std::uint64_t offset, std::size_t length) {
+  if (offset >= mapping_.size()) return {};
+  const auto available =
+      static_cast<std::size_t>(std::min<std::uint64_t>(length, mapping_.size() - offset));
+  std::uint8_t* const out = buffer_for(available);
+  if (!mapping_.copy(offset, {out, available})) return {};
+  return {{out, available}, 0};
+}
+
+songdata::ByteView SongDataFile::read_positioned(std::uint64_t offset, std::size_t length) {
+  if (offset >= known_end_) return {};
+  if (offset >= window_offset_ && offset - window_offset_ <= window_filled_) {
+    const auto start = static_cast<std::size_t>(offset - window_offset_);
+    const std::size_t available = window_filled_ - start;
+    if (available >= length || window_offset_ + window_filled_ >= known_end_)
+      return {{buffer_.data() + start, std::min(length, available)}, 0};
+  }
+  const std::size_t wanted = std::max(length, window_size);
+  std::uint8_t* const window = buffer_for(wanted);
+  window_offset_ = offset;
+  window_filled_ = 0;
+  std::size_t got = 0;
+  if (const Error error = file_.read_at(offset, {window, wanted}, got); error != 0)
+    return {{}, error};
+  window_filled_ = got;
+  if (got < wanted) known_end_ = offset + got;
+  return {{window, std::min(length, got)}, 0};
+}
+
+std::uint8_t* SongDataFile::buffer_for(std::size_t length) {
+  if (buffer_.size() < length) buffer_.resize(length);
+  // A mapped read overwrites the window.
+  window_filled_ = 0;
+  return buffer_.data();
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/os.hpp"
+#include "songdata/byte_source.hpp"
+
+namespace platform {
+
+// The song data file, open for reading for the whole run. A regular file is read through a
+// mapping, which costs no system call per read; anything else (a block device, /dev/null, a
+// file that cannot be mapped, a file that shrank under its mapping) with positioned reads,
+// whose end is wherever a read first returns nothing.
+class SongDataFile final : public songdata::ByteSource {
+ public:
+  enum class Reads {
+    mapped_where_possible,
+    // Positioned reads only, as for a device.
+    positioned,
+  };
+
+  SongDataFile();
+
+  // 0, or why `path` cannot serve: directories and anything that cannot be positioned are
+  // refused (see File::open_for_reading).
+  Error open(const std::string& path, Reads reads = Reads::mapped_where_possible);
+  const FileIdentity& identity() const { return identity_; }
+
+  songdata::ByteView read(std::uint64_t offset, std::size_t length) override;
+
+ private:
+  songdata::ByteView read_mapped(std::uint64_t offset, std::size_t length);
+  songdata::ByteView read_positioned(std::uint64_t offset, std::size_t length);
+  std::uint8_t* buffer_for(std::size_t length);
+
+  // Positioned reads fill a window of at least this many bytes, so that records close to each
+  // other cost one read between them.
+  static constexpr std::size_t window_size = 64 * 1024;
+
+  File file_;
+  FileIdentity identity_;
+  Mapping mapping_;
+  // Reads are copied here, from the mapping or by a positioned read.
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t window_offset_ = 0;
+  std::size_t window_filled_ = 0;
+  // Where a positioned read first returned nothing: the end of the data, for the rest of the
+  // run.
+  std::uint64_t known_end_ = UINT64_MAX;
+};
+
+}  // namespace platform

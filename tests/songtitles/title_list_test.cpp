@@ -1,0 +1,90 @@
+#include "app/songtitles/title_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+using test_support::Bytes;
+
+// What the title list writer puts into a file for these calls.
+template <typename Write>
+Bytes written_by(Write write) {
+  platform::MemorySink sink;
+  platform::OutputFile file("titles.txt");
+  file.attach(sink);
+  write(file);
+  EXPECT_TRUE(file.close());
+  return sink.bytes();
+}
+
+TEST(TitleList, ByteOrderMarkOnlyForUtf16Modes) {
+  using textconv::LanguageMode;
+  for (const LanguageMode mode : {LanguageMode::C, LanguageMode::V}) {
+    EXPECT_EQ(written_by([&](auto& f) { songtitles::write_byte_order_mark(f, mode); }),
+              (Bytes{0xFF, 0xFE}));
+  }
+  EXPECT_EQ(written_by([](auto& f) { songtitles::write_byte_order_mark(f, LanguageMode::E); }),
+            Bytes{});
+}
+
+// `count` units A, B, C, ... as UTF-16LE.
+Bytes utf16_letters(int count) {
+  Bytes units;
+  for (int k = 0; k < count; ++k) units.insert(units.end(), {std::uint8_t('A' + k), 0});
+  return units;
+}
+
+TEST(TitleList, RowsEndAtTheFirstUnitOfTwoZeroBytes) {
+  const struct {
+    const char* name;
+    Bytes units;
+    Bytes row;
+  } cases[] = {
+      {"EndUnitOnly", {0, 0}, {0x0D, 0}},
+      {"UnitsThenEnd", {'A', 0, 0x60, 0x4F, 0, 0}, {'A', 0, 0x60, 0x4F, 0x0D, 0}},
+      // U+4E00 is 00 4E: a zero low byte alone does not end the row.
+      {"ZeroLowByte", {0x00, 0x4E, 'B', 0, 0, 0}, {0x00, 0x4E, 'B', 0, 0x0D, 0}},
+      // Only whole units count: the zero bytes 1 and 2 straddle two units.
+      {"ZerosAcrossUnits", {'A', 0, 0, 'B', 0, 0}, {'A', 0, 0, 'B', 0x0D, 0}},
+      {"StopsAtTheFirstZeroUnit", {'A', 0, 0, 0, 'B', 0, 0, 0}, {'A', 0, 0x0D, 0}},
+      {"LongRowEndingInsideAWord",
+       {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0, 7, 0},
+       {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0x0D, 0}},
+      {"ZeroUnitAfterTwoBlocksOfEight",
+       [] {
+         Bytes units = utf16_letters(20);
+         units[34] = units[35] = 0;
+         return units;
+       }(),
+       [] {
+         Bytes row = utf16_letters(17);
+         row.insert(row.end(), {0x0D, 0});
+         return row;
+       }()},
+      {"NoEndUnit", {'A', 0, 'B'}, {'A', 0, 0x0D, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(written_by([&](auto& f) { songtitles::write_title_row(f, c.units); }), c.row)
+        << c.name;
+  }
+}
+
+TEST(TitleList, RowTextIsTheSongNumberInFiveCharactersABlankAndTheTitle) {
+  const auto text = [](const songtitles::RowText& row) {
+    return std::string(row.bytes().begin(), row.bytes().end());
+  };
+  songtitles::RowText row;
+  row.start(20001);
+  EXPECT_EQ(text(row), "20001 ");
+  row.append(test_support::bytes_of("Hi"));
+  EXPECT_EQ(text(row), "20001 Hi");
+  row.start(80998);
+  EXPECT_EQ(text(row), "80998 ");
+  row.start(-2147483647 - 1);
+  row.append(Bytes(300, 'x'));
+  EXPECT_EQ(text(row), "-2147483648 " + std::string(255, 'x'));
+}
+
+}  // namespace
