@@ -5,6 +5,7 @@
 #include "app/songcatalog/row_writer.hpp"
 #include "app/songcatalog/title_text.hpp"
 #include "songdata/layout.hpp"
+#include "songdata/title_reader.hpp"
 
 namespace songcatalog {
 
@@ -12,8 +13,8 @@ namespace {
 
 class CatalogWriter {
  public:
-  CatalogWriter(songdata::ByteSource& source, const core::SongIndex& index,
-                const CatalogOptions& options, CatalogOutput& output)
+  CatalogWriter(songdata::ByteSource& source, const songdata::SongIndex& index,
+                const CatalogOptions& options, platform::OutputFile& output)
       : source_(source),
         index_(index),
         options_(options),
@@ -22,6 +23,7 @@ class CatalogWriter {
 
   int write() {
     output_.append(rows_.header());
+    if (output_.error() != 0) return 0;
     for (const songdata::SongRange& range : songdata::song_ranges) {
       if (options_.mode && *options_.mode != range.mode) continue;
       if (const int error = write_range(range); error != 0) return error;
@@ -45,10 +47,10 @@ class CatalogWriter {
   }
 
   int write_row(textconv::LanguageMode mode, std::int32_t song, std::int32_t record) {
-    const core::IndexEntry entry = index_.entry_for_record(record);
+    const songdata::IndexEntry entry = index_.entry_for_record(record);
     const std::int64_t location = songdata::record_location(entry.block, entry.page, entry.unit);
     if (const int error =
-            core::read_unmasked_title(source_, static_cast<std::uint64_t>(location), title_);
+            songdata::read_unmasked_title(source_, static_cast<std::uint64_t>(location), title_);
         error != 0)
       return error;
     const CatalogRow row{song,          mode,       record,
@@ -60,18 +62,18 @@ class CatalogWriter {
   }
 
   songdata::ByteSource& source_;
-  const core::SongIndex& index_;
+  const songdata::SongIndex& index_;
   const CatalogOptions& options_;
-  CatalogOutput& output_;
+  platform::OutputFile& output_;
   RowWriter rows_;
-  core::UnmaskedTitle title_;
+  songdata::UnmaskedTitle title_;
   TitleText title_text_;
 };
 
 }  // namespace
 
-int write_catalog(songdata::ByteSource& source, const core::SongIndex& index,
-                  const CatalogOptions& options, CatalogOutput& output) {
+int write_catalog(songdata::ByteSource& source, const songdata::SongIndex& index,
+                  const CatalogOptions& options, platform::OutputFile& output) {
   return CatalogWriter(source, index, options, output).write();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/songcatalog/catalog_options.hpp"
-#include "app/songcatalog/catalog_output.hpp"
-#include "app/songcatalog/song_data_access.hpp"
+#include "platform/output.hpp"
 #include "songdata/byte_source.hpp"
+#include "songdata/song_index.hpp"
 
 namespace songcatalog {
 
@@ -11,7 +11,7 @@ namespace songcatalog {
 // order, whose index slot lies before the end of the loaded table, and that the options' mode
 // and song bounds keep. Stops at the first failed read, whose errno it returns, or at the first
 // failed write, which `output` keeps; 0 otherwise.
-int write_catalog(songdata::ByteSource& source, const core::SongIndex& index,
-                  const CatalogOptions& options, CatalogOutput& output);
+int write_catalog(songdata::ByteSource& source, const songdata::SongIndex& index,
+                  const CatalogOptions& options, platform::OutputFile& output);
 
 }  // namespace songcatalog

@@ -24,13 +24,16 @@ struct Written {
 };
 
 Written catalog_from(songdata::ByteSource& source, const CatalogOptions& options) {
-  songcatalog::core::SongIndex index;
+  songdata::SongIndex index;
   Written written;
-  written.error = songcatalog::core::load_song_index(source, index);
+  written.error = songdata::load_song_index(source, index);
   if (written.error != 0) return written;
-  songcatalog::CatalogOutput output;
+  platform::MemorySink sink;
+  platform::OutputFile output("catalogue");
+  output.attach(sink);
   written.error = songcatalog::write_catalog(source, index, options, output);
-  written.text = std::string(output.text());
+  EXPECT_TRUE(output.close());
+  written.text = sink.text();
   return written;
 }
 
