@@ -22,14 +22,16 @@ Bytes units_le(const std::u16string& units) {
 
 std::string from_utf16(const std::u16string& units) {
   const Bytes input = units_le(units);
-  std::string out(songcatalog::utf8_bytes_per_unit * units.size(), '\0');
+  std::string out(songcatalog::utf8_bytes_per_unit * units.size() + songcatalog::utf8_slack_bytes,
+                  '\0');
   out.resize(songcatalog::utf16le_to_utf8(input, reinterpret_cast<std::uint8_t*>(out.data())));
   return out;
 }
 
 std::string from_latin1(const std::string& text) {
   const Bytes input(text.begin(), text.end());
-  std::string out(songcatalog::utf8_bytes_per_latin1_byte * text.size(), '\0');
+  std::string out(
+      songcatalog::utf8_bytes_per_latin1_byte * text.size() + songcatalog::utf8_slack_bytes, '\0');
   out.resize(songcatalog::latin1_to_utf8(input, reinterpret_cast<std::uint8_t*>(out.data())));
   return out;
 }
