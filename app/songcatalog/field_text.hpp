@@ -37,7 +37,7 @@ inline std::uint8_t* put_decimal(std::uint8_t* out, std::int64_t value) {
   // every row's fields.
   constexpr std::int64_t smallest_five_digits = 10000;
   constexpr std::int64_t largest_five_digits = 99999;
-  constexpr unsigned hundred = 100;
+  constexpr auto hundred = static_cast<unsigned>(detail::decimal_pair_values);
   if (value < smallest_five_digits || value > largest_five_digits)
     return detail::put_any_decimal(out, value);
   const auto number = static_cast<unsigned>(value);
