@@ -14,14 +14,14 @@ constexpr std::string_view long_prefix = "--";
 
 enum class OptionId { format, mode, songs, bytes, output, help, version };
 
-struct OptionSpec {
+struct OptionDefinition {
   OptionId id;
   char short_name;
   std::string_view long_name;
   bool takes_value;
 };
 
-constexpr std::array<OptionSpec, 7> option_specs{{
+constexpr std::array<OptionDefinition, 7> known_options{{
     {OptionId::format, 'f', "format", true},
     {OptionId::mode, 'm', "mode", true},
     {OptionId::songs, 's', "songs", true},
@@ -48,21 +48,21 @@ std::string long_option(std::string_view name) {
   return shown;
 }
 
-const OptionSpec* option_with_short_name(char name) {
-  for (const OptionSpec& spec : option_specs)
-    if (spec.short_name == name) return &spec;
+const OptionDefinition* option_with_short_name(char name) {
+  for (const OptionDefinition& option : known_options)
+    if (option.short_name == name) return &option;
   return nullptr;
 }
 
 // The option named `name` or by a prefix that no other option's name shares.
-const OptionSpec* option_with_long_name(std::string_view name) {
-  for (const OptionSpec& spec : option_specs)
-    if (spec.long_name == name) return &spec;
-  const OptionSpec* found = nullptr;
-  for (const OptionSpec& spec : option_specs) {
-    if (!name.empty() && spec.long_name.starts_with(name)) {
+const OptionDefinition* option_with_long_name(std::string_view name) {
+  for (const OptionDefinition& option : known_options)
+    if (option.long_name == name) return &option;
+  const OptionDefinition* found = nullptr;
+  for (const OptionDefinition& option : known_options) {
+    if (!name.empty() && option.long_name.starts_with(name)) {
       if (found != nullptr) return nullptr;
-      found = &spec;
+      found = &option;
     }
   }
   return found;
@@ -173,39 +173,40 @@ class Parser {
   bool parse_long(std::string_view body) {
     const std::size_t separator = body.find(value_separator);
     const std::string_view name = body.substr(0, separator);
-    const OptionSpec* spec = option_with_long_name(name);
-    if (spec == nullptr) return fail("unrecognized option " + quoted(long_option(body)));
-    const std::string shown = long_option(spec->long_name);
+    const OptionDefinition* option = option_with_long_name(name);
+    if (option == nullptr) return fail("unrecognized option " + quoted(long_option(body)));
+    const std::string shown = long_option(option->long_name);
     if (separator != std::string_view::npos) {
-      if (!spec->takes_value) return fail("option " + quoted(shown) + " doesn't allow an argument");
-      return apply(*spec, body.substr(separator + 1));
+      if (!option->takes_value)
+        return fail("option " + quoted(shown) + " doesn't allow an argument");
+      return apply(*option, body.substr(separator + 1));
     }
-    if (!spec->takes_value) return apply(*spec, {});
+    if (!option->takes_value) return apply(*option, {});
     if (next_ == arguments_.size())
       return fail("option " + quoted(shown) + " requires an argument");
-    return apply(*spec, arguments_[next_++]);
+    return apply(*option, arguments_[next_++]);
   }
 
   bool parse_short_group(std::string_view group) {
     for (std::size_t at = 0; at < group.size(); ++at) {
-      const OptionSpec* spec = option_with_short_name(group[at]);
-      if (spec == nullptr)
+      const OptionDefinition* option = option_with_short_name(group[at]);
+      if (option == nullptr)
         return fail("invalid option -- " + quoted(first_character(group.substr(at))));
-      if (!spec->takes_value) {
-        if (!apply(*spec, {})) return false;
+      if (!option->takes_value) {
+        if (!apply(*option, {})) return false;
         continue;
       }
-      if (at + 1 < group.size()) return apply(*spec, group.substr(at + 1));
+      if (at + 1 < group.size()) return apply(*option, group.substr(at + 1));
       if (next_ == arguments_.size())
         return fail("option requires an argument -- " + quoted(group.substr(at, 1)));
-      return apply(*spec, arguments_[next_++]);
+      return apply(*option, arguments_[next_++]);
     }
     return true;
   }
 
-  bool apply(const OptionSpec& spec, std::string_view value) {
+  bool apply(const OptionDefinition& option, std::string_view value) {
     CatalogOptions& options = result_.options;
-    switch (spec.id) {
+    switch (option.id) {
       case OptionId::format:
         if (const auto format = format_named(value)) {
           options.format = *format;
