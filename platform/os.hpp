@@ -57,7 +57,7 @@ class File {
   // True for a regular file (not a device, pipe or terminal).
   bool is_regular() const;
   Error identity(FileIdentity& out) const;
-  // The size of a regular file; 0 for anything else.
+  // The size of a regular file when it was opened; 0 for anything else.
   std::uint64_t size() const;
   // Cuts a regular file to 0 bytes; leaves anything else (a device, a pipe) as it is.
   Error empty();
@@ -74,14 +74,21 @@ class File {
  private:
   friend class Mapping;
 
+  void learn(bool regular, const FileIdentity& identity, std::uint64_t size);
+
   std::intptr_t handle_ = -1;
   bool owned_ = false;
   bool regular_ = false;
+  // What opening the file learnt of it, so that asking again costs no system call.
+  bool known_ = false;
+  FileIdentity identity_;
+  std::uint64_t size_ = 0;
 };
 
 // A read-only view of the first `size` bytes of a regular file. The file may shrink under it
-// (another process truncates it): copy() then reports the fault instead of the process dying of
-// it, and the caller reads the rest with read_at.
+// (another process truncates it): the pages past the new end then read as zeros instead of the
+// process dying of the fault, and the fault is noted, so that the caller gives the view up and
+// reads with read_at from then on.
 class Mapping {
  public:
   Mapping() = default;
@@ -93,15 +100,17 @@ class Mapping {
   bool map(const File& file, std::uint64_t size);
   bool is_mapped() const { return data_ != nullptr; }
   std::uint64_t size() const { return size_; }
-  // Copies bytes [offset, offset + out.size()) of the view, which must lie inside it, to `out`;
-  // false when those pages could no longer be read. The view is then given up.
-  bool copy(std::uint64_t offset, std::span<std::uint8_t> out);
-
- private:
+  // Bytes [offset, offset + length) of the view, which must lie inside it, with each of their
+  // pages read once, so that a fault on them is noted before the caller uses them.
+  const std::uint8_t* touch(std::uint64_t offset, std::size_t length) const;
+  // True once a read of the view met a page that the file no longer has.
+  bool faulted() const;
   void unmap();
 
+ private:
   const std::uint8_t* data_ = nullptr;
   std::uint64_t size_ = 0;
+  std::size_t page_size_ = 0;
 };
 
 // Once at start-up: standard streams in binary mode on Windows; on POSIX a file size limit

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <csignal>
 #include <cstring>
 #include <limits>
@@ -36,23 +35,37 @@ void wait_until_writable(int fd) {
   }
 }
 
-// The way back from a fault on mapped pages into Mapping::copy. A signal handler reaches only
-// process-wide state, so this is the one such variable; it is set only while a copy runs.
-// volatile, so that the stores around the copy are neither dropped nor moved past it.
-thread_local sigjmp_buf* volatile fault_return = nullptr;
+// The mapped song data file, as the fault handler sees it. A signal handler reaches only
+// process-wide state, so this is the one such variable; a run maps one file.
+struct MappedRange {
+  std::uintptr_t begin = 0;
+  std::uintptr_t end = 0;
+  volatile std::sig_atomic_t faulted = 0;
+};
+MappedRange mapped_range;
 
-extern "C" void on_mapping_fault(int signal_number) {
-  if (fault_return != nullptr) siglongjmp(*fault_return, 1);
-  // A fault outside a copy is a fault of the program itself.
+// A read of a page that the file no longer has: the page is replaced by one of zeros, so that
+// the read goes on, and the fault is noted for the reader to fall back to positioned reads.
+extern "C" void on_mapping_fault(int signal_number, siginfo_t* info, void*) {
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  if (address >= mapped_range.begin && address < mapped_range.end) {
+    const auto page_size = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    void* const page = reinterpret_cast<void*>(address & ~(page_size - 1));
+    if (mmap(page, page_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED) {
+      mapped_range.faulted = 1;
+      return;
+    }
+  }
+  // A fault anywhere else is a fault of the program itself.
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
 }
 
 void catch_mapping_faults() {
   struct sigaction action {};
-  action.sa_handler = on_mapping_fault;
-  // The handler leaves by siglongjmp, which does not restore the signal mask.
-  action.sa_flags = SA_NODEFER;
+  action.sa_sigaction = on_mapping_fault;
+  action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGBUS, &action, nullptr);
 }
@@ -63,6 +76,10 @@ FileIdentity identity_from(const struct stat& info) {
   if (is_device(info))
     return {static_cast<std::uint64_t>(info.st_rdev), std::numeric_limits<std::uint64_t>::max()};
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::uint64_t size_of(const struct stat& info) {
+  return info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
 }  // namespace
@@ -81,7 +98,10 @@ File::~File() {
 File::File(File&& other) noexcept
     : handle_(std::exchange(other.handle_, no_descriptor)),
       owned_(other.owned_),
-      regular_(other.regular_) {}
+      regular_(other.regular_),
+      known_(other.known_),
+      identity_(other.identity_),
+      size_(other.size_) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -89,6 +109,9 @@ File& File::operator=(File&& other) noexcept {
     handle_ = std::exchange(other.handle_, no_descriptor);
     owned_ = other.owned_;
     regular_ = other.regular_;
+    known_ = other.known_;
+    identity_ = other.identity_;
+    size_ = other.size_;
   }
   return *this;
 }
@@ -104,7 +127,7 @@ Error File::open_for_reading(const std::string& path) {
   if (S_ISDIR(info.st_mode)) return EISDIR;
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return ESPIPE;
   if (lseek(fd, 0, SEEK_SET) < 0) return errno;
-  regular_ = S_ISREG(info.st_mode);
+  learn(S_ISREG(info.st_mode), identity_from(info), size_of(info));
   // Devices are read blocking, like any file; a regular file ignores the flag.
   if (!regular_ && fcntl(fd, F_SETFL, 0) != 0) return errno;
   return 0;
@@ -118,8 +141,15 @@ Error File::open_for_writing(const std::string& path) {
   owned_ = true;
   struct stat info {};
   if (fstat(fd, &info) != 0) return errno;
-  regular_ = S_ISREG(info.st_mode);
+  learn(S_ISREG(info.st_mode), identity_from(info), size_of(info));
   return 0;
+}
+
+void File::learn(bool regular, const FileIdentity& identity, std::uint64_t size) {
+  regular_ = regular;
+  known_ = true;
+  identity_ = identity;
+  size_ = regular ? size : 0;
 }
 
 File File::standard_output() {
@@ -143,6 +173,10 @@ bool File::is_regular() const {
 }
 
 Error File::identity(FileIdentity& out) const {
+  if (known_) {
+    out = identity_;
+    return 0;
+  }
   struct stat info {};
   if (fstat(descriptor_of(handle_), &info) != 0) return errno;
   out = identity_from(info);
@@ -150,14 +184,15 @@ Error File::identity(FileIdentity& out) const {
 }
 
 std::uint64_t File::size() const {
-  struct stat info {};
-  if (!regular_ || fstat(descriptor_of(handle_), &info) != 0 || info.st_size < 0) return 0;
-  return static_cast<std::uint64_t>(info.st_size);
+  return size_;
 }
 
 Error File::empty() {
-  if (!regular_) return 0;
-  return ftruncate(descriptor_of(handle_), 0) == 0 ? 0 : errno;
+  // A file that was empty when it was opened needs no cutting.
+  if (!regular_ || size_ == 0) return 0;
+  if (ftruncate(descriptor_of(handle_), 0) != 0) return errno;
+  size_ = 0;
+  return 0;
 }
 
 Error File::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer, std::size_t& got) {
@@ -196,6 +231,7 @@ Error File::write_all(std::span<const std::uint8_t> bytes) {
 Error File::close() {
   if (handle_ == no_descriptor) return 0;
   const int fd = descriptor_of(std::exchange(handle_, no_descriptor));
+  known_ = false;
   if (!std::exchange(owned_, false)) return 0;
   // After an interrupted close the descriptor is gone all the same.
   return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
@@ -212,28 +248,42 @@ bool Mapping::map(const File& file, std::uint64_t size) {
   void* view = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE,
                     descriptor_of(file.handle_), 0);
   if (view == MAP_FAILED) return false;
-  catch_mapping_faults();
   data_ = static_cast<const std::uint8_t*>(view);
   size_ = size;
+  page_size_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(data_);
+  mapped_range.begin = begin;
+  mapped_range.end = begin + static_cast<std::uintptr_t>(size);
+  mapped_range.faulted = 0;
+  catch_mapping_faults();
   return true;
 }
 
-bool Mapping::copy(std::uint64_t offset, std::span<std::uint8_t> out) {
-  sigjmp_buf back;
-  if (sigsetjmp(back, 0) != 0) {
-    fault_return = nullptr;
-    unmap();
-    return false;
-  }
-  fault_return = &back;
-  std::memcpy(out.data(), data_ + offset, out.size());
-  fault_return = nullptr;
-  return true;
+const std::uint8_t* Mapping::touch(std::uint64_t offset, std::size_t length) const {
+  const std::uint8_t* const start = data_ + offset;
+  if (length == 0) return start;
+  const std::size_t page_size = page_size_;
+  const volatile std::uint8_t* const bytes = start;
+  // The first byte, the first byte of each later page and the last byte.
+  const auto first_page = reinterpret_cast<std::uintptr_t>(start) & ~(page_size - 1);
+  (void)bytes[0];
+  for (std::uintptr_t page = first_page + page_size;
+       page < reinterpret_cast<std::uintptr_t>(start) + length; page += page_size)
+    (void)bytes[page - reinterpret_cast<std::uintptr_t>(start)];
+  (void)bytes[length - 1];
+  return start;
+}
+
+bool Mapping::faulted() const {
+  return mapped_range.faulted != 0;
 }
 
 void Mapping::unmap() {
+  if (data_ == nullptr) return;
+  mapped_range.begin = 0;
+  mapped_range.end = 0;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): munmap takes a non-const pointer.
-  if (data_ != nullptr) munmap(const_cast<std::uint8_t*>(data_), static_cast<std::size_t>(size_));
+  munmap(const_cast<std::uint8_t*>(data_), static_cast<std::size_t>(size_));
   data_ = nullptr;
   size_ = 0;
 }

@@ -19,6 +19,11 @@ OutputRefusal open_guarded(const std::string& path, std::span<const FileIdentity
   if (identity_of_path(path, named) == 0) {
     if (const OutputRefusal refusal = check(named, forbidden); refusal.refused()) return refusal;
   }
+  return open_checked(path, forbidden, file, identity);
+}
+
+OutputRefusal open_checked(const std::string& path, std::span<const FileIdentity> forbidden,
+                           File& file, FileIdentity& identity) {
   if (const Error error = file.open_for_writing(path); error != 0) return {error};
   if (const Error error = file.identity(identity); error != 0) {
     file.close();

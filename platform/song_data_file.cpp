@@ -14,7 +14,9 @@ constexpr std::size_t index_table_bytes = songdata::index_slot_count * songdata:
 
 }  // namespace
 
-SongDataFile::SongDataFile() : buffer_(std::max(index_table_bytes, window_size)) {}
+SongDataFile::SongDataFile()
+    : buffer_(new std::uint8_t[std::max(index_table_bytes, window_size)]),
+      buffer_size_(std::max(index_table_bytes, window_size)) {}
 
 Error SongDataFile::open(const std::string& path, Reads reads) {
   if (const Error error = file_.open_for_reading(path); error != 0) return error;
@@ -36,9 +38,12 @@ songdata::ByteView SongDataFile::read_mapped(std::uint64_t offset, std::size_t l
   if (offset >= mapping_.size()) return {};
   const auto available =
       static_cast<std::size_t>(std::min<std::uint64_t>(length, mapping_.size() - offset));
-  std::uint8_t* const out = buffer_for(available);
-  if (!mapping_.copy(offset, {out, available})) return {};
-  return {{out, available}, 0};
+  const std::uint8_t* const bytes = mapping_.touch(offset, available);
+  if (mapping_.faulted()) {
+    mapping_.unmap();
+    return {};
+  }
+  return {{bytes, available}, 0};
 }
 
 songdata::ByteView SongDataFile::read_positioned(std::uint64_t offset, std::size_t length) {
@@ -47,7 +52,7 @@ songdata::ByteView SongDataFile::read_positioned(std::uint64_t offset, std::size
     const auto start = static_cast<std::size_t>(offset - window_offset_);
     const std::size_t available = window_filled_ - start;
     if (available >= length || window_offset_ + window_filled_ >= known_end_)
-      return {{buffer_.data() + start, std::min(length, available)}, 0};
+      return {{buffer_.get() + start, std::min(length, available)}, 0};
   }
   const std::size_t wanted = std::max(length, window_size);
   std::uint8_t* const window = buffer_for(wanted);
@@ -62,10 +67,13 @@ songdata::ByteView SongDataFile::read_positioned(std::uint64_t offset, std::size
 }
 
 std::uint8_t* SongDataFile::buffer_for(std::size_t length) {
-  if (buffer_.size() < length) buffer_.resize(length);
+  if (buffer_size_ < length) {
+    buffer_.reset(new std::uint8_t[length]);
+    buffer_size_ = length;
+  }
   // A mapped read overwrites the window.
   window_filled_ = 0;
-  return buffer_.data();
+  return buffer_.get();
 }
 
 }  // namespace platform

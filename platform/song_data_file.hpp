@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/os.hpp"
 #include "songdata/byte_source.hpp"
@@ -43,8 +43,9 @@ class SongDataFile final : public songdata::ByteSource {
   File file_;
   FileIdentity identity_;
   Mapping mapping_;
-  // Reads are copied here, from the mapping or by a positioned read.
-  std::vector<std::uint8_t> buffer_;
+  // The window of positioned reads. Left uninitialized: every byte a view shows was read first.
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t buffer_size_;
   std::uint64_t window_offset_ = 0;
   std::size_t window_filled_ = 0;
   // Where a positioned read first returned nothing: the end of the data, for the rest of the

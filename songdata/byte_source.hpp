@@ -20,6 +20,10 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Up to `length` bytes from `offset` on. The view stays valid until the next call.
   virtual ByteView read(std::uint64_t offset, std::size_t length) = 0;
+  // Up to `out.size()` bytes from `offset` on, copied into `out`; the view shows the part of
+  // `out` that was filled. For large reads that are kept, such as the index table, so that a
+  // source that copies anyway copies once.
+  virtual ByteView read_into(std::uint64_t offset, std::span<std::uint8_t> out);
 };
 
 class MemorySource final : public ByteSource {

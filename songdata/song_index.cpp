@@ -1,8 +1,7 @@
 #include "songdata/song_index.hpp"
 
-#include <cstring>
-
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
+#define SONGDATA_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -20,12 +19,11 @@ struct TableScan {
 };
 
 // Finds the terminator among `count` entries, counting the flags of the entries up to and
-// including it (of all of them when there is none), and copies the entries before it to
-// `copy`, which has room for all `count`.
-TableScan scan_table(const std::uint8_t* table, std::size_t count, std::uint8_t* copy) {
+// including it (of all of them when there is none).
+TableScan scan_table(const std::uint8_t* table, std::size_t count) {
   std::size_t k = 0;
   std::int32_t flags = 0;
-#if defined(__SSE2__)
+#if defined(SONGDATA_SSE2)
   // Four entries at a time: an entry is the terminator when it is zero apart from its flag bit.
   const __m128i all_but_flag = _mm_set1_epi32(static_cast<int>(0xFEFF'FFFFu));
   const __m128i flag_bits = _mm_set1_epi32(1);
@@ -34,7 +32,6 @@ TableScan scan_table(const std::uint8_t* table, std::size_t count, std::uint8_t*
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + k * 4));
     const __m128i zero = _mm_cmpeq_epi32(_mm_and_si128(four, all_but_flag), _mm_setzero_si128());
     if (_mm_movemask_epi8(zero) != 0) break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + k * 4), four);
     flag_sums = _mm_add_epi32(flag_sums, _mm_and_si128(_mm_srli_epi32(four, 24), flag_bits));
   }
   alignas(16) std::int32_t sums[4];
@@ -45,7 +42,6 @@ TableScan scan_table(const std::uint8_t* table, std::size_t count, std::uint8_t*
     const std::uint8_t* entry = table + k * index_entry_size;
     if ((entry[3] & index_flag_bit) != 0) ++flags;
     if (is_terminator(entry)) break;
-    std::memcpy(copy + k * index_entry_size, entry, index_entry_size);
   }
   return {k, flags};
 }
@@ -53,10 +49,12 @@ TableScan scan_table(const std::uint8_t* table, std::size_t count, std::uint8_t*
 }  // namespace
 
 int load_song_index(ByteSource& source, SongIndex& index) {
-  const ByteView table = source.read(index_table_offset, index_slot_count * index_entry_size);
+  // The table is read straight into the index and scanned where it lies; entries from the
+  // terminator on are never looked at again.
+  const ByteView table = source.read_into(index_table_offset, index.entries);
   if (table.error != 0) return table.error;
   const std::size_t whole_entries = table.bytes.size() / index_entry_size;
-  const TableScan scan = scan_table(table.bytes.data(), whole_entries, index.entries.data());
+  const TableScan scan = scan_table(table.bytes.data(), whole_entries);
   index.entry_count = static_cast<std::int32_t>(scan.entries_before_terminator);
   index.flag_count = scan.flags;
   return 0;

@@ -21,7 +21,8 @@ struct IndexEntry {
 // The table as loaded: its entries are kept as stored and decoded when a record is looked up,
 // since a run looks up 1000 of up to 20300.
 struct SongIndex {
-  // Only the first entry_count entries are ever read; the rest need no clearing.
+  // Only the first entry_count entries are ever read; the rest need no clearing and may hold
+  // the bytes that followed the table's terminator.
   std::array<std::uint8_t, index_slot_count * index_entry_size> entries;
   // Entries before the terminator.
   std::int32_t entry_count = 0;

@@ -100,7 +100,10 @@ class Run {
 
   int open_output(const std::string& path, std::span<const platform::FileIdentity> forbidden,
                   platform::File& file, platform::FileIdentity& identity) {
-    const platform::OutputRefusal refusal = platform::open_guarded(path, forbidden, file, identity);
+    return report(platform::open_guarded(path, forbidden, file, identity), path);
+  }
+
+  int report(const platform::OutputRefusal& refusal, const std::string& path) {
     if (refusal.forbidden) return titles_.fail(path, forbidden_reasons[refusal.which]);
     if (refusal.error != 0) return titles_.fail(path, platform::error_text(refusal.error));
     return success;
@@ -122,12 +125,15 @@ class Run {
     platform::File masked;
     platform::FileIdentity raw_identity;
     platform::FileIdentity masked_identity;
-    if (const int status = open_output(dump_paths_.raw, forbidden, raw, raw_identity);
+    // Both names are checked by path above; what counts now is the file actually opened.
+    if (const int status = report(
+            platform::open_checked(dump_paths_.raw, forbidden, raw, raw_identity), dump_paths_.raw);
         status != success)
       return status;
     const std::array masked_forbidden{forbidden[0], forbidden[1], raw_identity};
-    if (const int status =
-            open_output(dump_paths_.masked, masked_forbidden, masked, masked_identity);
+    if (const int status = report(
+            platform::open_checked(dump_paths_.masked, masked_forbidden, masked, masked_identity),
+            dump_paths_.masked);
         status != success)
       return status;
     for (auto [file, path] : {std::pair{&raw, &dump_paths_.raw}, {&masked, &dump_paths_.masked}}) {

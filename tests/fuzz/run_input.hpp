@@ -23,13 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "songdata/layout.hpp"
+
 namespace fuzz {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline constexpr std::size_t index_table_start = 3364;
-inline constexpr std::size_t index_entry_bytes = 4;
-inline constexpr std::size_t first_record_location = 65574;
+inline constexpr std::size_t index_table_start = songdata::index_table_offset;
+inline constexpr std::size_t index_entry_bytes = songdata::index_entry_size;
+inline constexpr std::size_t first_record_location = songdata::first_record_byte;
 inline constexpr std::int32_t last_ignored_song_number = 20000;
 
 // Every range's first and last number, the numbers on either side of each range, numbers

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "tools/songfile/song_file_builder.hpp"
@@ -60,6 +61,16 @@ TEST(RecordLocation, RejectsLocationsNoEntryGives) {
        {std::int64_t{-16}, std::int64_t{0}, std::int64_t{65573}, std::int64_t{65575},
         std::int64_t{65582}, largest_location - 8, largest_location + 16}) {
     EXPECT_FALSE(entry_for_location(location)) << location;
+  }
+}
+
+TEST(RecordLocation, FirstLocationFromRoundsUpToAnEntrysLocation) {
+  const std::pair<std::int64_t, std::int64_t> cases[] = {
+      {0, 65574},     {65574, 65574}, {65575, 65590},
+      {65590, 65590}, {65591, 65606}, {location_of(1, 0, 0) - 1, location_of(1, 0, 0)},
+  };
+  for (const auto& [position, location] : cases) {
+    EXPECT_EQ(first_location_from(position), location) << position;
   }
 }
 

@@ -1,5 +1,6 @@
 // The table generator's checks: it reproduces the committed table from the system's decoder and
-// refuses a table whose zero slots or values are off.
+// refuses a table whose zero slots or values are off. Skipped where the C library has no GBK
+// decoder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,19 +24,27 @@ bool mentions(const std::vector<std::string>& problems, const std::string& text)
 
 class GbkTableGenerator : public testing::Test {
  protected:
-  // The system's decoder, with the answer for one code replaced.
-  gbk_table::BuiltTable build_with(GbkCode changed, std::optional<std::uint32_t> answer) {
-    return gbk_table::build_gbk_table([this, changed, answer](GbkCode code) {
-      return code == changed ? answer : decoder_.decode(code);
-    });
+  void SetUp() override {
+    if (!gbk_table::SystemGbkDecoder::available()) {
+      GTEST_SKIP() << "the C library has no iconv GBK decoder";
+    }
+    decoder_.emplace();
   }
 
-  gbk_table::SystemGbkDecoder decoder_;
+  std::optional<std::uint32_t> decode(GbkCode code) { return decoder_->decode(code); }
+
+  // The system's decoder, with the answer for one code replaced.
+  gbk_table::BuiltTable build_with(GbkCode changed, std::optional<std::uint32_t> answer) {
+    return gbk_table::build_gbk_table(
+        [this, changed, answer](GbkCode code) { return code == changed ? answer : decode(code); });
+  }
+
+  std::optional<gbk_table::SystemGbkDecoder> decoder_;
 };
 
 TEST_F(GbkTableGenerator, ReproducesTheCommittedTable) {
   const gbk_table::BuiltTable built =
-      gbk_table::build_gbk_table([this](GbkCode code) { return decoder_.decode(code); });
+      gbk_table::build_gbk_table([this](GbkCode code) { return decode(code); });
   EXPECT_TRUE(built.problems.empty()) << built.problems.front();
   EXPECT_TRUE(built.slots == textconv::gbk_to_unicode);
 }

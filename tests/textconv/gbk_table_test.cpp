@@ -1,5 +1,6 @@
 // The committed GBK table against the system's GBK decoder, slot by slot, with the departures
-// listed in gbk_table_rules.hpp checked one by one.
+// listed in gbk_table_rules.hpp checked one by one. Skipped where the C library has no GBK
+// decoder; golden/gbk_codes.txt checks the table everywhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,9 @@ std::string mismatches(Holds holds) {
 }
 
 TEST(GbkTable, MatchesTheSystemDecoderOutsideTheOverrides) {
+  if (!gbk_table::SystemGbkDecoder::available()) {
+    GTEST_SKIP() << "the C library has no iconv GBK decoder";
+  }
   gbk_table::SystemGbkDecoder decoder;
   EXPECT_EQ(mismatches([&decoder](GbkCode code, std::uint16_t value) {
               return gbk_table::override_for(code).kind != OverrideKind::none ||

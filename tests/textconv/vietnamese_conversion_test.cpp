@@ -1,4 +1,5 @@
-// Mode V: letter bytes read the Vietnamese table, every other byte passes as its own unit.
+// Mode V over whole rows: the units of the bytes in order, the end unit after the last. What each
+// byte converts to on its own is checked against golden/vietnamese_bytes.txt.
 #include <gtest/gtest.h>
 
 #include "conversion_check.hpp"
@@ -22,13 +23,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{
             "LetterBetweenPlainBytes", {0x41, 0x5E, 0x42}, units({0x0041, 0x00C1, 0x0042})},
         ConversionCase{"EmptySlot1GivesZeroAndGoesOn", {0x5F, 0x41}, units({0x0000, 0x0041})},
-        ConversionCase{"LastLowLetter", {0x60}, units({0x00C0})},
-        ConversionCase{"BytesAroundTheLetterRanges",
-                       {0x01, 0x5D, 0x61, 0x7A},
-                       units({0x0001, 0x005D, 0x0061, 0x007A})},
-        ConversionCase{"FirstHighLetterRereadsSlot2", {0x7B, 0x7C}, units({0x00C0, 0x1EA2})},
-        ConversionCase{"AroundTheEmptySlot22", {0x8E, 0x8F, 0x90}, units({0x1EC3, 0x0000, 0x1EAA})},
-        ConversionCase{"LastBytesReadSlots133And134", {0xFE, 0xFF}, units({0x00CA, 0x1EF5})},
+        ConversionCase{"BothLetterRangesAndSlot22InOneRow",
+                       {0x7B, 0x5E, 0xFF, 0x8F, 0x60},
+                       units({0x00C0, 0x00C1, 0x1EF5, 0x0000, 0x00C0})},
         ConversionCase{"ZeroByte", {0x00, 0x41}, units({0x0000, 0x0041})}),
     case_name);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "songdata/layout.hpp"
 #include "textconv/tables/gbk_to_unicode.hpp"
 #include "tools/songfile/song_file_builder.hpp"
 
@@ -19,13 +20,13 @@ constexpr int failure_status = 1;
 constexpr int usage_status = 2;
 constexpr std::uint64_t seed = 0x5EED'2001'B0A7'F11EULL;
 
-// The index table holds 20300 slots, so 20299 entries leave room for the terminator.
-constexpr int song_count = 20299;
+// The reader's index table holds 20300 slots, so 20299 entries leave room for the terminator.
+constexpr int song_count = static_cast<int>(songdata::index_slot_count) - 1;
 constexpr std::int64_t mebibyte = 1024 * 1024;
 constexpr std::int64_t smallest_file_size = 100 * mebibyte;
 
 // Title lengths in bytes: most fit the 255 bytes a title can hold, one in a hundred runs past it.
-constexpr int longest_title = 255;
+constexpr int longest_title = static_cast<int>(songdata::max_title_length);
 constexpr int longest_overlong_title = 320;
 constexpr int overlong_titles_per = 100;
 // Six titles in ten are GBK text, one unit in eight of them an ASCII character.
@@ -39,13 +40,14 @@ constexpr std::uint8_t first_printable = 0x20;
 constexpr std::uint8_t last_printable = 0x7E;
 constexpr int key_values = 256;
 
-// Record locations step by 16 bytes; the gap to the next record is drawn from this range of
-// steps, which averages about 5 KiB and never lets one record run into the next.
-constexpr std::int64_t location_step = 16;
+// The gap to the next record is drawn from this range of location steps (16 bytes), which
+// averages about 5 KiB and never lets one record run into the next.
 constexpr std::int64_t fewest_steps_between = 26;
 constexpr std::int64_t most_steps_between = 619;
-constexpr std::int64_t record_overhead = 5;  // key, three middle bytes, terminating key
-static_assert(fewest_steps_between * location_step > longest_overlong_title + record_overhead);
+// The key and three middle bytes before the title, the terminating key after it.
+constexpr std::int64_t record_overhead = songdata::record_title_offset + 1;
+static_assert(fewest_steps_between * songfile::location_step >
+              longest_overlong_title + record_overhead);
 
 // SplitMix64: tiny, fast and fully defined, so the file never depends on the library.
 class Random {
@@ -132,9 +134,7 @@ std::int64_t first_location_after_table() {
   constexpr std::int64_t table_end =
       songfile::index_table_offset + (song_count + 1) * songfile::index_entry_size;
   static_assert(table_end > songfile::first_record_location);
-  constexpr std::int64_t steps =
-      (table_end - songfile::first_record_location + location_step - 1) / location_step;
-  return songfile::first_record_location + steps * location_step;
+  return songfile::first_location_from(table_end);
 }
 
 songfile::SongFileBuilder bench_file() {
@@ -145,7 +145,7 @@ songfile::SongFileBuilder bench_file() {
   for (int song = 0; song < song_count; ++song) {
     const auto key = static_cast<std::uint8_t>(random.below(key_values));
     builder.song(location, key, random_title(random, codes));
-    location += location_step * random.between(fewest_steps_between, most_steps_between);
+    location += songfile::location_step * random.between(fewest_steps_between, most_steps_between);
   }
   builder.terminator();
   if (builder.file_size() < smallest_file_size) builder.size(smallest_file_size);

@@ -37,6 +37,15 @@ SystemGbkDecoder::SystemGbkDecoder() : descriptor_(iconv_open(target_encoding, s
   }
 }
 
+bool SystemGbkDecoder::available() noexcept {
+  const iconv_t descriptor = iconv_open(target_encoding, source_encoding);
+  if (descriptor == open_failure()) {
+    return false;
+  }
+  iconv_close(descriptor);
+  return true;
+}
+
 SystemGbkDecoder::~SystemGbkDecoder() {
   iconv_close(descriptor_);
 }

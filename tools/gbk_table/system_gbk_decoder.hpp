@@ -18,6 +18,10 @@ class SystemGbkDecoder {
   SystemGbkDecoder(const SystemGbkDecoder&) = delete;
   SystemGbkDecoder& operator=(const SystemGbkDecoder&) = delete;
 
+  // Whether the C library offers the conversion the decoder uses; iconv can be present without
+  // its GBK module.
+  static bool available() noexcept;
+
   // The code point of the code, or nothing when the decoder rejects it or does not turn its two
   // bytes into exactly one character.
   std::optional<std::uint32_t> decode(GbkCode code);

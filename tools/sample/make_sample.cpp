@@ -2,14 +2,10 @@
 // songtitles for each section's song number shows that section's titles in its first rows.
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "tools/sample/line_error.hpp"
-#include "tools/sample/sample_layout.hpp"
-#include "tools/sample/slot_titles.hpp"
+#include "tools/sample/sample_file.hpp"
 #include "tools/sample/titles_file.hpp"
 #include "tools/songfile/command_main.hpp"
-#include "tools/songfile/text_file.hpp"
 
 namespace {
 
@@ -17,14 +13,14 @@ constexpr const char* command_name = "make_sample";
 
 void build(const std::string& titles_path, const std::string& output_path) {
   const std::string text = songfile::read_text_file(titles_path);
-  std::vector<sample::Bytes> titles_by_slot;
+  songfile::SongFileBuilder file;
   try {
-    titles_by_slot = sample::stored_titles_by_slot(sample::parse_titles_file(text));
+    file = sample::sample_song_file(sample::parse_titles_file(text));
   } catch (const sample::LineError& error) {
     throw std::runtime_error(titles_path + ":" + std::to_string(error.line()) + ": " +
                              error.what());
   }
-  sample::sample_song_file(titles_by_slot).write_file(output_path);
+  file.write_file(output_path);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,17 @@
 #include "textconv/convert_title.hpp"
 
 namespace sample {
+
+// A fault of the titles file, at its line `line` (counted from 1).
+class LineError : public std::invalid_argument {
+ public:
+  LineError(int line, const std::string& reason) : std::invalid_argument(reason), line_(line) {}
+
+  int line() const noexcept { return line_; }
+
+ private:
+  int line_;
+};
 
 struct SampleTitle {
   int line;

@@ -13,4 +13,8 @@ namespace songfile {
 int run_command(int argc, char** argv, std::string_view name, std::string_view usage,
                 const std::function<void(std::span<char* const> arguments)>& work);
 
+// The whole of a tool's text input file; throws std::runtime_error("<path>: <reason>") when it
+// cannot be read.
+std::string read_text_file(const std::string& path);
+
 }  // namespace songfile

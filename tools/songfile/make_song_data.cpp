@@ -5,7 +5,6 @@
 
 #include "tools/songfile/command_main.hpp"
 #include "tools/songfile/song_description.hpp"
-#include "tools/songfile/text_file.hpp"
 
 namespace {
 

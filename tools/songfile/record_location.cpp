@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::int64_t largest_field = std::numeric_limits<std::uint8_t>::max();
 constexpr std::int64_t largest_unit = std::numeric_limits<std::uint16_t>::max() & ~unit_flag_bit;
-// Units are even, so locations step by twice the unit size.
-constexpr std::int64_t location_step = 2 * bytes_per_unit;
 
 }  // namespace
 
@@ -31,6 +29,12 @@ std::optional<EntryFields> entry_for_location(std::int64_t location) {
   if (unit > largest_unit) return std::nullopt;
   return EntryFields{static_cast<std::uint8_t>(block), static_cast<std::uint8_t>(page),
                      static_cast<std::uint16_t>(unit)};
+}
+
+std::int64_t first_location_from(std::int64_t position) {
+  if (position <= first_record_location) return first_record_location;
+  const std::int64_t steps = (position - first_record_location + location_step - 1) / location_step;
+  return first_record_location + steps * location_step;
 }
 
 }  // namespace songfile

@@ -1,3 +1,7 @@
+// The builder's own statement of where index entries and records lie in a song data file. It is
+// kept apart from the product's songdata/layout.hpp on purpose: the tests build their files
+// with it and check the reader against them, so a slip in either statement of the format shows
+// up as a difference between the two instead of being shared by writer and reader.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,8 @@ inline constexpr std::int64_t bytes_per_unit = 8;
 inline constexpr std::int64_t first_record_location = 65574;
 // An entry's last bit is its flag, so a unit's bit 0 is never stored and every unit is even.
 inline constexpr std::uint16_t unit_flag_bit = 0x0001;
+// Units are even, so the locations entries give step by twice the unit size.
+inline constexpr std::int64_t location_step = 2 * bytes_per_unit;
 
 struct EntryFields {
   std::uint8_t block;
@@ -33,5 +39,9 @@ std::optional<EntryFields> entry_for_location(std::int64_t location);
 // The record location of an index entry. The unit's bit 0 is ignored: an entry keeps its flag
 // there, so no entry holds an odd unit.
 std::int64_t location_of(std::uint8_t block, std::uint8_t page, std::uint16_t unit);
+
+// The first location at or after `position` that an entry can give: 65574 for any position up to
+// it, else the next one a whole number of steps from 65574.
+std::int64_t first_location_from(std::int64_t position);
 
 }  // namespace songfile

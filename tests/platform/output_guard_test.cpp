@@ -1,0 +1,75 @@
+#include "platform/output_guard.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+using test_support::Bytes;
+
+class OutputGuard : public testing::Test {
+ protected:
+  void SetUp() override {
+    test_support::write_file(song_path_, song_bytes_);
+    platform::File song;
+    ASSERT_EQ(song.open_for_reading(song_path_), 0);
+    ASSERT_EQ(song.identity(forbidden_[0]), 0);
+  }
+
+  test_support::TempDir dir_;
+  std::string song_path_ = dir_.file("songs.bin");
+  Bytes song_bytes_{1, 2, 3, 4};
+  std::array<platform::FileIdentity, 1> forbidden_;
+};
+
+TEST_F(OutputGuard, OpensAnOrdinaryOutputWithoutEmptyingIt) {
+  test_support::write_file(dir_.file("titles.txt"), {'o', 'l', 'd'});
+  platform::File file;
+  platform::FileIdentity identity;
+  EXPECT_FALSE(
+      platform::open_guarded(dir_.file("titles.txt"), forbidden_, file, identity).refused());
+  EXPECT_EQ(test_support::read_file(dir_.file("titles.txt")), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(file.empty(), 0);
+  EXPECT_EQ(test_support::read_file(dir_.file("titles.txt")), Bytes{});
+}
+
+// A link swapped in after the check by name: the file actually opened is what counts, and it is
+// left as it was.
+TEST_F(OutputGuard, RefusesTheFileActuallyOpened) {
+  std::error_code unsupported;
+  std::filesystem::create_symlink(song_path_, dir_.file("titles.txt"), unsupported);
+  if (unsupported) GTEST_SKIP() << "symbolic links: " << unsupported.message();
+  platform::File file;
+  platform::FileIdentity identity;
+  const platform::OutputRefusal refusal =
+      platform::open_checked(dir_.file("titles.txt"), forbidden_, file, identity);
+  EXPECT_TRUE(refusal.forbidden);
+  EXPECT_EQ(refusal.which, 0u);
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(test_support::read_file(song_path_), song_bytes_);
+}
+
+// Two device nodes of one device are one output.
+TEST_F(OutputGuard, DeviceNodesOfOneDeviceAreOneFile) {
+  const dev_t null_device = makedev(1, 3);
+  for (const char* name : {"null-a", "null-b"}) {
+    if (mknod(dir_.file(name).c_str(), S_IFCHR | 0666, null_device) != 0)
+      GTEST_SKIP() << "device nodes need the right to make them";
+  }
+  platform::File first;
+  std::array<platform::FileIdentity, 1> device{};
+  ASSERT_EQ(first.open_for_writing(dir_.file("null-a")), 0);
+  ASSERT_EQ(first.identity(device[0]), 0);
+  platform::File second;
+  platform::FileIdentity identity;
+  EXPECT_TRUE(platform::open_checked(dir_.file("null-b"), device, second, identity).forbidden);
+}
+
+}  // namespace
