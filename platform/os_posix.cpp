@@ -274,6 +274,11 @@ const std::uint8_t* Mapping::touch(std::uint64_t offset, std::size_t length) con
   return start;
 }
 
+void Mapping::forget_pages() {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): madvise takes a non-const pointer.
+  if (data_ != nullptr) madvise(const_cast<std::uint8_t*>(data_), size_, MADV_DONTNEED);
+}
+
 bool Mapping::faulted() const {
   return mapped_range.faulted != 0;
 }

@@ -56,7 +56,7 @@ class Run {
 
   int execute() {
     if (const platform::Error error =
-            song_data_.open(options_.song_path, platform::SongDataFile::Reads::positioned);
+            song_data_.open(options_.song_path, platform::SongDataFile::Reads::mapped_in_passing);
         error != 0)
       return fail(options_.song_path, platform::error_text(error));
     if (const int status = check_standard_streams(); status != success) return status;

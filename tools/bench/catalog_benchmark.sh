@@ -17,6 +17,9 @@ profiles="$build/callgrind"
 # The targets for the CSV catalogue.
 most_instructions=40000000
 rss_limit_kib=$((16 * 1024))
+# The catalogue against the same titles got from songtitles, one run per 1000-song window.
+largest_share_of_loop=0.125
+timing_rounds=7
 
 for tool in valgrind /usr/bin/time; do
   if ! command -v "$tool" >/dev/null; then
@@ -27,9 +30,10 @@ done
 
 echo "== building (release, $build)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONGTITLES_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target songcatalog make_bench_file >/dev/null
+cmake --build "$build" -j "$(nproc)" --target songcatalog songtitles make_bench_file >/dev/null
 mkdir -p "$profiles"
 tool="$build/bin/songcatalog"
+songtitles="$build/bin/songtitles"
 
 data_dir=""
 cleanup() { rm -rf -- "$data_dir"; }
@@ -74,11 +78,53 @@ for format in csv tsv jsonl; do
     "${instructions[$format]}" "${rss[$format]}" "${seconds[$format]}"
 done
 
+# The way to the same titles without songcatalog: songtitles for every 1000-song window of each
+# range, each title list converted to UTF-8 with iconv.
+titles_by_windows() {
+  local work="$data_dir/windows"
+  mkdir -p "$work"
+  (
+    cd "$work"
+    for range in "20001 27939 UTF-16LE" "30001 33642 LATIN1" "50001 59999 UTF-16LE" \
+      "70001 79999 UTF-16LE"; do
+      read -r first last encoding <<<"$range"
+      for ((song = first; song <= last; song += 1000)); do
+        "$songtitles" "$song" "$songs_file" titles.txt 2>/dev/null || true
+        iconv -f "$encoding" -t UTF-8 titles.txt >/dev/null
+      done
+    done
+  )
+}
+
+now_us() { echo $(($(date +%s%N) / 1000)); }
+
+# Median wall time in microseconds of each way, timed in turn in the same rounds.
+catalog_times=()
+loop_times=()
+for ((round = 0; round < timing_rounds; ++round)); do
+  start=$(now_us)
+  "$tool" "$songs_file" >/dev/null
+  catalog_times+=($(($(now_us) - start)))
+  start=$(now_us)
+  titles_by_windows
+  loop_times+=($(($(now_us) - start)))
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+catalog_us=$(median "${catalog_times[@]}")
+loop_us=$(median "${loop_times[@]}")
+share=$(awk -v a="$catalog_us" -v b="$loop_us" 'BEGIN { printf "%.3f", a / b }')
+echo
+echo "== wall time, median of $timing_rounds rounds"
+echo "  songcatalog, CSV                      ${catalog_us} us"
+echo "  songtitles per window, then iconv    ${loop_us} us"
+
 echo
 echo "== targets, CSV"
 printf '  %-28s %10s   at most %-9s %s\n' "instructions, whole process" "${instructions[csv]}" \
   "$most_instructions" "$(verdict "${instructions[csv]}" "value <= $most_instructions")"
 printf '  %-28s %10s   under   %-9s %s\n' "peak resident memory, KiB" "${rss[csv]}" \
   "$rss_limit_kib" "$(verdict "${rss[csv]}" "value < $rss_limit_kib")"
+printf '  %-28s %10s   at most %-9s %s\n' "wall time / the window loop" "$share" \
+  "$largest_share_of_loop" "$(verdict "$share" "value <= $largest_share_of_loop")"
 echo
 echo "callgrind profiles: $profiles/callgrind.out.catalog.<format>"
