@@ -275,8 +275,10 @@ const std::uint8_t* Mapping::touch(std::uint64_t offset, std::size_t length) con
 }
 
 void Mapping::forget_pages() {
+  if (data_ == nullptr) return;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): madvise takes a non-const pointer.
-  if (data_ != nullptr) madvise(const_cast<std::uint8_t*>(data_), size_, MADV_DONTNEED);
+  auto* const view = const_cast<std::uint8_t*>(data_);
+  madvise(view, size_, MADV_DONTNEED);
 }
 
 bool Mapping::faulted() const {

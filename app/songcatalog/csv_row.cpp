@@ -40,22 +40,7 @@ std::uint8_t* put_field(std::uint8_t* out, std::span<const std::uint8_t> text) {
 }  // namespace
 
 std::uint8_t* write_csv_row(std::uint8_t* out, const CatalogRow& row, bool with_bytes) {
-  out = put_decimal(out, row.song);
-  *out++ = separator;
-  *out++ = mode_letter(row.mode);
-  *out++ = separator;
-  out = put_decimal(out, row.record);
-  *out++ = separator;
-  out = put_decimal(out, row.location);
-  *out++ = separator;
-  *out++ = row.flag ? '1' : '0';
-  *out++ = separator;
-  out = put_field(out, row.title);
-  if (with_bytes) {
-    *out++ = separator;
-    out = put_hex_bytes(out, row.title_bytes);
-  }
-  return put_text(out, line_end);
+  return put_text(put_delimited_fields(out, row, with_bytes, separator, put_field), line_end);
 }
 
 }  // namespace songcatalog::detail
