@@ -96,18 +96,17 @@ titles_by_windows() {
   )
 }
 
-now_us() { echo $(($(date +%s%N) / 1000)); }
-
 # Median wall time in microseconds of each way, timed in turn in the same rounds.
 catalog_times=()
 loop_times=()
 for ((round = 0; round < timing_rounds; ++round)); do
-  start=$(now_us)
+  # The clock in microseconds, read without starting a process.
+  start=${EPOCHREALTIME/./}
   "$tool" "$songs_file" >/dev/null
-  catalog_times+=($(($(now_us) - start)))
-  start=$(now_us)
+  catalog_times+=($((${EPOCHREALTIME/./} - start)))
+  start=${EPOCHREALTIME/./}
   titles_by_windows
-  loop_times+=($(($(now_us) - start)))
+  loop_times+=($((${EPOCHREALTIME/./} - start)))
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 catalog_us=$(median "${catalog_times[@]}")
