@@ -105,6 +105,8 @@ class Mapping {
   const std::uint8_t* touch(std::uint64_t offset, std::size_t length) const;
   // True once a read of the view met a page that the file no longer has.
   bool faulted() const;
+  // Gives back the pages read so far; the view stays, and reads them again when asked.
+  void forget_pages();
   void unmap();
 
  private:

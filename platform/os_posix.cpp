@@ -274,6 +274,13 @@ const std::uint8_t* Mapping::touch(std::uint64_t offset, std::size_t length) con
   return start;
 }
 
+void Mapping::forget_pages() {
+  if (data_ == nullptr) return;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): madvise takes a non-const pointer.
+  auto* const view = const_cast<std::uint8_t*>(data_);
+  madvise(view, size_, MADV_DONTNEED);
+}
+
 bool Mapping::faulted() const {
   return mapped_range.faulted != 0;
 }

@@ -8,3 +8,4 @@
 #include "platform/output.hpp"
 #include "platform/output_guard.hpp"
 #include "platform/song_data_file.hpp"
+#include "platform/standard_streams.hpp"

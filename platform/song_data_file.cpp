@@ -11,6 +11,9 @@ namespace {
 // The largest single read of a run is the index table; the buffer is allocated at the start,
 // before any output is emptied.
 constexpr std::size_t index_table_bytes = songdata::index_slot_count * songdata::index_entry_size;
+// Reads in passing between two givings back of the pages read: each read maps at most a few
+// pages around its record, so this keeps a few megabytes resident.
+constexpr std::size_t reads_between_forgetting = 512;
 
 }  // namespace
 
@@ -21,7 +24,8 @@ SongDataFile::SongDataFile()
 Error SongDataFile::open(const std::string& path, Reads reads) {
   if (const Error error = file_.open_for_reading(path); error != 0) return error;
   if (const Error error = file_.identity(identity_); error != 0) return error;
-  if (reads == Reads::mapped_where_possible) mapping_.map(file_, file_.size());
+  if (reads != Reads::positioned) mapping_.map(file_, file_.size());
+  forget_pages_ = reads == Reads::mapped_in_passing;
   return 0;
 }
 
@@ -38,6 +42,10 @@ songdata::ByteView SongDataFile::read_mapped(std::uint64_t offset, std::size_t l
   if (offset >= mapping_.size()) return {};
   const auto available =
       static_cast<std::size_t>(std::min<std::uint64_t>(length, mapping_.size() - offset));
+  if (forget_pages_ && ++reads_since_forgetting_ == reads_between_forgetting) {
+    mapping_.forget_pages();
+    reads_since_forgetting_ = 0;
+  }
   const std::uint8_t* const bytes = mapping_.touch(offset, available);
   if (mapping_.faulted()) {
     mapping_.unmap();

@@ -20,6 +20,9 @@ class SongDataFile final : public songdata::ByteSource {
     mapped_where_possible,
     // Positioned reads only, as for a device.
     positioned,
+    // Mapped where possible, for a reader that passes over the whole file once: the pages read
+    // are given back now and then, so that memory stays small however large the file.
+    mapped_in_passing,
   };
 
   SongDataFile();
@@ -43,6 +46,8 @@ class SongDataFile final : public songdata::ByteSource {
   File file_;
   FileIdentity identity_;
   Mapping mapping_;
+  bool forget_pages_ = false;
+  std::size_t reads_since_forgetting_ = 0;
   // The window of positioned reads. Left uninitialized: every byte a view shows was read first.
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t buffer_size_;

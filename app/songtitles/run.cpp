@@ -190,24 +190,6 @@ class Run {
   songdata::ShortestDump dump_;
 };
 
-int report_out_of_memory(platform::Sink& standard_error) {
-  std::array<char, 64> text{};
-  std::size_t length = 0;
-  for (const std::string_view part :
-       {program_name, std::string_view(": "), out_of_memory, std::string_view("\n")}) {
-    part.copy(text.data() + length, part.size());
-    length += part.size();
-  }
-  standard_error.write({reinterpret_cast<const std::uint8_t*>(text.data()), length});
-  return failure;
-}
-
-std::optional<platform::FileIdentity> identity_of(const platform::File& file) {
-  platform::FileIdentity identity;
-  if (file.identity(identity) != 0) return std::nullopt;
-  return identity;
-}
-
 }  // namespace
 
 int run(std::span<const std::string> args, const RunEnvironment& environment) {
@@ -220,23 +202,23 @@ int run(std::span<const std::string> args, const RunEnvironment& environment) {
   try {
     run = std::make_unique<Run>(args[2], args[3], environment);
   } catch (const std::bad_alloc&) {
-    return report_out_of_memory(environment.standard_error);
+    platform::report_out_of_memory(environment.standard_error, program_name);
+    return failure;
   }
   return run->execute(song_number);
 }
 
 int run_main(int argc, char** argv) {
   platform::prepare_process();
-  platform::File out = platform::File::standard_output();
-  platform::File err = platform::File::standard_error();
-  platform::FileSink out_sink(out);
-  platform::FileSink err_sink(err);
+  platform::StandardStreams streams;
   try {
     const std::vector<std::string> args = platform::command_line(argc, argv);
-    const RunEnvironment environment{out_sink, err_sink, identity_of(out), identity_of(err), {}};
+    const RunEnvironment environment{
+        streams.output(), streams.error(), streams.output_identity(), streams.error_identity(), {}};
     return run(args, environment);
   } catch (const std::bad_alloc&) {
-    return report_out_of_memory(err_sink);
+    platform::report_out_of_memory(streams.error(), program_name);
+    return failure;
   }
 }
 

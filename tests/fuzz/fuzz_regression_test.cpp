@@ -18,6 +18,7 @@
 extern "C" int fuzz_convert_title_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_run_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_run_files_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_catalog_entry(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 using Entry = int (*)(const std::uint8_t*, std::size_t);
 
-// The two whole-run targets take the same inputs and replay the same folders.
+// The whole-run targets and the catalogue take the same inputs and replay the same folders.
 struct Target {
   const char* name;
   const char* folder;
@@ -36,6 +37,7 @@ constexpr Target targets[] = {
     {"fuzz_convert_title", "fuzz_convert_title", fuzz_convert_title_entry},
     {"fuzz_run", "fuzz_run", fuzz_run_entry},
     {"fuzz_run_files", "fuzz_run", fuzz_run_files_entry},
+    {"fuzz_catalog", "fuzz_run", fuzz_catalog_entry},
 };
 
 struct SavedInput {

@@ -11,8 +11,9 @@ folder="${1:-$root/tests/fuzz/corpus-work/seeds}"
 # A fresh corpus each time, so that seeds dropped from the maker do not linger.
 rm -rf "$folder"
 "$root/build/fuzz/tests/fuzz/make_fuzz_seeds" "$folder"
-# The whole run through real files takes the same inputs as the run in memory.
+# The whole run through real files and the catalogue take the same inputs as the run in memory.
 cp -r "$folder/fuzz_run" "$folder/fuzz_run_files"
+cp -r "$folder/fuzz_run" "$folder/fuzz_catalog"
 for target in "$folder"/*/; do
   echo "seeds: $(find "$target" -type f | wc -l) in $target"
 done

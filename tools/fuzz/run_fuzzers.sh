@@ -10,7 +10,7 @@
 # faults); the default 0 runs one process per target, which stops at the first fault.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-all_targets=(fuzz_convert_title fuzz_run fuzz_run_files)
+all_targets=(fuzz_convert_title fuzz_run fuzz_run_files fuzz_catalog)
 
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
   echo "run_fuzzers.sh: arguments: expected SECONDS [TARGET...]" >&2
@@ -39,7 +39,7 @@ trap 'rm -rf "$run_tmp"' EXIT
 # records, and the largest seed holds about 100 KB.
 max_len_of() {
   case "$1" in
-    fuzz_run | fuzz_run_files) echo 131072 ;;
+    fuzz_run | fuzz_run_files | fuzz_catalog) echo 131072 ;;
     *) echo 1024 ;;
   esac
 }
@@ -54,8 +54,9 @@ run_target() {
   local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
                  -max_len="$(max_len_of "$target")" -use_value_profile=1 -print_final_stats=1
                  -artifact_prefix="$work/artifacts/$target/")
-  # Both whole-run targets read the same inputs and share one dictionary.
+  # The whole-run targets and the catalogue read the same inputs and share one dictionary.
   local dict="$root/tools/fuzz/${target%_files}.dict"
+  [ "$target" = fuzz_catalog ] && dict="$root/tools/fuzz/fuzz_run.dict"
   [ -f "$dict" ] && options+=(-dict="$dict")
   if [ "$forks" -gt 0 ]; then
     options+=(-fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)

@@ -1,0 +1,5 @@
+#include "app/songcatalog/run.hpp"
+
+int main(int argc, char** argv) {
+  return songcatalog::run_main(argc, argv);
+}

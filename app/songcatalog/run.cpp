@@ -1,0 +1,166 @@
+#include "app/songcatalog/run.hpp"
+
+#include <array>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "app/songcatalog/catalog.hpp"
+#include "app/songcatalog/catalog_options.hpp"
+#include "app/songcatalog/help_text.hpp"
+#include "platform/platform.hpp"
+#include "songdata/song_index.hpp"
+
+namespace songcatalog {
+
+namespace {
+
+// The catalogue of the benchmark's file is some megabytes: a buffer of this size writes it in
+// a handful of calls and keeps the memory of a run small.
+constexpr std::size_t catalog_buffer_size = 1024 * 1024;
+constexpr std::size_t message_buffer_size = 4096;
+constexpr std::string_view out_of_memory = "out of memory";
+constexpr std::string_view standard_output_name = "standard output";
+constexpr std::string_view standard_error_name = "standard error";
+constexpr std::string_view is_the_song_data_file = "is the song data file";
+
+// Writes `text` to standard output: the answer to --help and --version.
+int print_text(platform::Sink& standard_output, platform::OutputFile& err, std::string_view text) {
+  platform::OutputFile out(std::string(standard_output_name), text.size());
+  out.attach(standard_output);
+  out.append(text);
+  if (out.close()) return success;
+  platform::write_message(err, program_name, standard_output_name,
+                          platform::error_text(out.error()));
+  return failure;
+}
+
+int print_usage_error(platform::OutputFile& err, std::string_view error) {
+  platform::write_message(err, program_name, error);
+  err.append(help_hint());
+  return usage_failure;
+}
+
+// The whole state of one catalogue run. Everything it needs is allocated with it, before the
+// output is emptied.
+class Run {
+ public:
+  Run(const CatalogOptions& options, const RunEnvironment& environment, platform::OutputFile& err)
+      : options_(options),
+        environment_(environment),
+        err_(err),
+        index_(std::make_unique<songdata::SongIndex>()),
+        output_(options.output_path.value_or(std::string(standard_output_name)),
+                catalog_buffer_size),
+        output_sink_(output_file_) {}
+
+  int execute() {
+    if (const platform::Error error =
+            song_data_.open(options_.song_path, platform::SongDataFile::Reads::mapped_in_passing);
+        error != 0)
+      return fail(options_.song_path, platform::error_text(error));
+    if (const int status = check_standard_streams(); status != success) return status;
+    if (const int error = songdata::load_song_index(song_data_, *index_); error != 0)
+      return fail(options_.song_path, platform::error_text(error));
+    if (const int status = open_output(); status != success) return status;
+    const int error = write_catalog(song_data_, *index_, options_, output_);
+    // Whatever ended the catalogue, the rows written so far reach the output.
+    const bool closed = output_.close();
+    if (error != 0) return fail(options_.song_path, platform::error_text(error));
+    if (!closed) return fail(output_.name(), platform::error_text(output_.error()));
+    return success;
+  }
+
+ private:
+  // A standard stream that is the song data file would write into it: the run ends before
+  // anything is written, saying why on the other stream.
+  int check_standard_streams() {
+    const platform::FileIdentity& song = song_data_.identity();
+    if (environment_.error_identity == song) {
+      err_.attach(environment_.standard_output);
+      return fail(standard_error_name, is_the_song_data_file);
+    }
+    if (!options_.output_path && environment_.output_identity == song)
+      return fail(standard_output_name, is_the_song_data_file);
+    return success;
+  }
+
+  int open_output() {
+    if (!options_.output_path) {
+      output_.attach(environment_.standard_output);
+      return success;
+    }
+    const std::string& path = *options_.output_path;
+    const std::array forbidden{song_data_.identity()};
+    platform::FileIdentity identity;
+    const platform::OutputRefusal refusal =
+        platform::open_guarded(path, forbidden, output_file_, identity);
+    if (refusal.forbidden) return fail(path, is_the_song_data_file);
+    if (refusal.error != 0) return fail(path, platform::error_text(refusal.error));
+    if (const platform::Error error = output_file_.empty(); error != 0)
+      return fail(path, platform::error_text(error));
+    output_.attach(output_sink_);
+    return success;
+  }
+
+  int fail(std::string_view what, std::string_view reason) {
+    platform::write_message(err_, program_name, what, reason);
+    return failure;
+  }
+
+  const CatalogOptions& options_;
+  const RunEnvironment& environment_;
+  platform::OutputFile& err_;
+  platform::SongDataFile song_data_;
+  std::unique_ptr<songdata::SongIndex> index_;
+  platform::File output_file_;
+  platform::OutputFile output_;
+  platform::FileSink output_sink_;
+};
+
+int execute(const CommandLine& line, const RunEnvironment& environment, platform::OutputFile& err) {
+  switch (line.action) {
+    case CommandAction::help:
+      return print_text(environment.standard_output, err, help_text());
+    case CommandAction::version:
+      return print_text(environment.standard_output, err, version_text());
+    case CommandAction::usage_error:
+      return print_usage_error(err, line.error);
+    case CommandAction::run:
+      break;
+  }
+  return Run(line.options, environment, err).execute();
+}
+
+}  // namespace
+
+int run(std::span<const std::string> args, const RunEnvironment& environment) {
+  try {
+    const CommandLine line = parse_command_line(args.empty() ? args : args.subspan(1));
+    platform::OutputFile err(std::string(standard_error_name), message_buffer_size);
+    err.attach(environment.standard_error);
+    int status = execute(line, environment, err);
+    // A message that cannot be written leaves the run failed all the same.
+    if (!err.close() && status == success) status = failure;
+    return status;
+  } catch (const std::bad_alloc&) {
+    platform::report_out_of_memory(environment.standard_error, program_name);
+    return failure;
+  }
+}
+
+int run_main(int argc, char** argv) {
+  platform::prepare_process();
+  platform::StandardStreams streams;
+  try {
+    const std::vector<std::string> args = platform::command_line(argc, argv);
+    const RunEnvironment environment{streams.output(), streams.error(), streams.output_identity(),
+                                     streams.error_identity()};
+    return run(args, environment);
+  } catch (const std::bad_alloc&) {
+    platform::report_out_of_memory(streams.error(), program_name);
+    return failure;
+  }
+}
+
+}  // namespace songcatalog

@@ -1,0 +1,51 @@
+# Checks the README's examples of sample runs that print to standard output against those runs'
+# expected outputs. An example is a code block right after a line
+#   <!-- output of sample/expected/<run> -->
+# whose lines are the command (starting with "$ "), "..." for lines left out, and lines that
+# must each be a whole line of the run's expected standard output (CR LF line ends read as LF).
+#
+#   cmake -DREADME=<README.md> -DEXPECTED=<sample/expected> -P check_readme_cuts.cmake
+cmake_minimum_required(VERSION 3.25)
+
+foreach(setting IN ITEMS README EXPECTED)
+  if(NOT DEFINED ${setting})
+    message(FATAL_ERROR "check_readme_cuts.cmake: ${setting} is not set")
+  endif()
+endforeach()
+
+file(STRINGS "${README}" readme_lines ENCODING UTF-8)
+set(problems "")
+set(examples 0)
+set(run "")
+set(in_block FALSE)
+foreach(line IN LISTS readme_lines)
+  if(line MATCHES "^<!-- output of sample/expected/([A-Za-z0-9_.-]+) -->$")
+    set(run ${CMAKE_MATCH_1})
+    if(NOT EXISTS "${EXPECTED}/${run}/stdout")
+      string(APPEND problems "  the README cuts from ${run}, which has no expected stdout\n")
+      set(run "")
+      continue()
+    endif()
+    file(READ "${EXPECTED}/${run}/stdout" stdout)
+    string(REPLACE "\r\n" "\n" stdout "\n${stdout}")
+    math(EXPR examples "${examples} + 1")
+  elseif(run AND line MATCHES "^```")
+    if(in_block)
+      set(in_block FALSE)
+      set(run "")
+    else()
+      set(in_block TRUE)
+    endif()
+  elseif(in_block AND NOT line MATCHES "^\\$ " AND NOT line STREQUAL "..." AND NOT line STREQUAL "")
+    string(FIND "${stdout}" "\n${line}\n" found)
+    if(found LESS 0)
+      string(APPEND problems "  ${run}: the README shows \"${line}\", which the run does not print\n")
+    endif()
+  endif()
+endforeach()
+if(examples EQUAL 0)
+  string(APPEND problems "  the README cuts no example from sample/expected\n")
+endif()
+if(problems)
+  message(FATAL_ERROR "README examples differ from the expected outputs:\n${problems}")
+endif()

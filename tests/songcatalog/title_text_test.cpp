@@ -1,0 +1,96 @@
+// The catalogue's titles against the conversion itself: textconv's code units, encoded as
+// UTF-8 here one character at a time.
+#include "app/songcatalog/title_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using textconv::LanguageMode;
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// What the title list shows: the units up to the first zero unit (C, V), or the bytes as
+// ISO 8859-1 (E). The conversion tables hold no surrogates.
+std::string reference(const Bytes& title, LanguageMode mode) {
+  std::string text;
+  if (mode == LanguageMode::E) {
+    for (const std::uint8_t byte : title) append_utf8(text, byte);
+    return text;
+  }
+  const Bytes units = textconv::convert_title(title, mode);
+  for (std::size_t k = 0; k + 1 < units.size(); k += 2) {
+    const auto unit = static_cast<char32_t>(units[k] | units[k + 1] << 8);
+    if (unit == 0) break;
+    EXPECT_FALSE(unit >= 0xD800 && unit <= 0xDFFF);
+    append_utf8(text, unit);
+  }
+  return text;
+}
+
+std::string encoded(songcatalog::TitleText& text, const Bytes& title, LanguageMode mode) {
+  const auto utf8 = text.encode(title, mode);
+  return {utf8.begin(), utf8.end()};
+}
+
+// A title of `length` bytes: printable ASCII only, or any byte but 0 (a title holds none).
+Bytes random_title(std::mt19937& random, std::size_t length, bool printable) {
+  Bytes title(length);
+  for (std::uint8_t& byte : title)
+    byte = static_cast<std::uint8_t>(printable ? 0x20 + random() % 95 : 1 + random() % 255);
+  return title;
+}
+
+TEST(TitleText, GivesTheConversionsCharactersInEveryMode) {
+  songcatalog::TitleText text;
+  std::mt19937 random(20001);
+  for (const LanguageMode mode : {LanguageMode::C, LanguageMode::V, LanguageMode::E}) {
+    for (int round = 0; round < 400; ++round) {
+      const std::size_t length = random() % 256;
+      const Bytes title = random_title(random, length, round % 4 == 0);
+      EXPECT_EQ(encoded(text, title, mode), reference(title, mode))
+          << "mode " << static_cast<char>(mode) << ", round " << round;
+    }
+  }
+}
+
+TEST(TitleText, EveryByteValueOnItsOwnAndBeforeAnother) {
+  songcatalog::TitleText text;
+  for (const LanguageMode mode : {LanguageMode::C, LanguageMode::V, LanguageMode::E}) {
+    for (int byte = 1; byte < 256; ++byte) {
+      for (const Bytes& title :
+           {Bytes{static_cast<std::uint8_t>(byte)}, Bytes{static_cast<std::uint8_t>(byte), 0x41},
+            Bytes{0xC4, 0xE3, static_cast<std::uint8_t>(byte), 0xA1, 0xAA}}) {
+        EXPECT_EQ(encoded(text, title, mode), reference(title, mode))
+            << "mode " << static_cast<char>(mode) << ", byte " << byte;
+      }
+    }
+  }
+}
+
+TEST(TitleText, ATitleOfPrintableAsciiIsItself) {
+  songcatalog::TitleText text;
+  const Bytes title{'a', ',', '"', ' ', '~'};
+  for (const LanguageMode mode : {LanguageMode::C, LanguageMode::E})
+    EXPECT_EQ(encoded(text, title, mode), "a,\" ~");
+  // In mode V three of them are letters: '~' (0x7E) reads slot 5, U+1EA0.
+  EXPECT_EQ(encoded(text, title, LanguageMode::V), "a,\" \xE1\xBA\xA0");
+}
+
+}  // namespace
