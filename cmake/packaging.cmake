@@ -2,10 +2,12 @@
 # package` makes from it: songtitles-<version>-Linux.tar.gz and a .deb on Linux,
 # songtitles-<version>-win64.zip from the Windows cross build, a .tar.gz on macOS.
 #
-# The packages hold the tool, the two song data file makers (so that a user can build the
-# sample and try the tool on it), the sample's titles, the README and, except on Windows, the
-# man pages.
-set(packaged_programs songtitles make_song_data make_sample)
+# The packages hold the two programs, the two song data file makers (so that a user can build
+# the sample and try the programs on it), the sample's titles, the README and, except on
+# Windows, the man pages.
+set(packaged_programs songtitles songcatalog make_song_data make_sample)
+set(man_pages songtitles.1 songcatalog.1 make_song_data.1)
+list(TRANSFORM man_pages PREPEND ${PROJECT_SOURCE_DIR}/doc/)
 
 if(WIN32)
   # Everything in the top folder of the zip, the README as a text file that Notepad shows.
@@ -22,8 +24,7 @@ else()
   set(program_destination ${CMAKE_INSTALL_BINDIR})
   set(document_destination ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${document_destination})
-  install(FILES ${PROJECT_SOURCE_DIR}/doc/songtitles.1 ${PROJECT_SOURCE_DIR}/doc/make_song_data.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(TARGETS ${packaged_programs} RUNTIME DESTINATION ${program_destination})
 install(FILES ${PROJECT_SOURCE_DIR}/sample/titles.txt DESTINATION ${document_destination}
@@ -33,7 +34,7 @@ set(CPACK_PACKAGE_NAME songtitles)
 set(CPACK_PACKAGE_VENDOR "songtitles maintainers")
 set(CPACK_PACKAGE_CONTACT "songtitles maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Lists the masked song titles of a song data file and dumps its closest title record")
+    "Lists the masked song titles of song data files and dumps their closest title records")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 

@@ -348,6 +348,8 @@ const std::uint8_t* Mapping::touch(std::uint64_t, std::size_t) const {
   return nullptr;
 }
 
+void Mapping::forget_pages() {}
+
 bool Mapping::faulted() const {
   return false;
 }

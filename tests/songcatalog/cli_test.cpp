@@ -1,8 +1,10 @@
 // The built program itself: exact standard output, standard error and exit status.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,21 +114,33 @@ TEST_F(Cli, AWrongCommandLineGetsOneLineAndTheHint) {
   EXPECT_FALSE(exists("out.csv"));
 }
 
+void expect_refused_song_data_file(const ToolResult& result, const std::string& path,
+                                   const std::string& message) {
+  EXPECT_EQ(result.status, 1) << path;
+  EXPECT_EQ(result.out, "") << path;
+  EXPECT_EQ(result.err, "songcatalog: " + message + "\n");
+}
+
 TEST_F(Cli, ASongDataFileThatCannotServeEndsTheRunWithItsReason) {
-  ASSERT_EQ(mkdir(file("folder").c_str(), 0755), 0);
-  ASSERT_EQ(mkfifo(file("fifo").c_str(), 0644), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(test_support::path_of(file("folder"))));
   const std::vector<std::pair<std::string, std::string>> cases{
       {"missing.bin", "missing.bin: No such file or directory"},
       {"folder", "folder: Is a directory"},
-      {"fifo", "fifo: Illegal seek"},
   };
   for (const auto& [path, message] : cases) {
-    const ToolResult result = run({"-o", "out.csv", path});
-    EXPECT_EQ(result.status, 1) << path;
-    EXPECT_EQ(result.out, "") << path;
-    EXPECT_EQ(result.err, "songcatalog: " + message + "\n");
+    expect_refused_song_data_file(run({"-o", "out.csv", path}), path, message);
     EXPECT_FALSE(exists("out.csv")) << path;
   }
+}
+
+TEST_F(Cli, AFifoIsRefusedAsASongDataFile) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no FIFOs in its file system";
+#else
+  ASSERT_EQ(mkfifo(file("fifo").c_str(), 0644), 0);
+  expect_refused_song_data_file(run({"-o", "out.csv", "fifo"}), "fifo", "fifo: Illegal seek");
+  EXPECT_FALSE(exists("out.csv"));
+#endif
 }
 
 TEST_F(Cli, AShortFileGivesTheHeaderAlone) {
@@ -152,16 +166,22 @@ TEST_F(Cli, TheOutputFileIsEmptiedAndReceivesTheCatalogue) {
 
 TEST_F(Cli, AnOutputNamingTheSongDataFileIsRefusedBeforeAnythingIsWritten) {
   song_file(two_songs);
-  ASSERT_EQ(link(file("songs.bin").c_str(), file("hardlink.bin").c_str()), 0);
-  ASSERT_EQ(symlink("songs.bin", file("symlink.bin").c_str()), 0);
-  ASSERT_EQ(mkdir(file("sub").c_str(), 0755), 0);
-  for (const std::string& path : std::vector<std::string>{
-           "songs.bin", "./sub/../songs.bin", "hardlink.bin", "symlink.bin", file("songs.bin")}) {
+  std::filesystem::create_hard_link(test_support::path_of(file("songs.bin")),
+                                    test_support::path_of(file("hardlink.bin")));
+  ASSERT_TRUE(std::filesystem::create_directory(test_support::path_of(file("sub"))));
+  std::error_code no_symlinks;
+  std::filesystem::create_symlink("songs.bin", test_support::path_of(file("symlink.bin")),
+                                  no_symlinks);
+  std::vector<std::string> paths{"songs.bin", "./sub/../songs.bin", "hardlink.bin",
+                                 file("songs.bin")};
+  if (!no_symlinks) paths.push_back("symlink.bin");
+  for (const std::string& path : paths) {
     const ToolResult result = run({"-o", path, "songs.bin"});
     EXPECT_EQ(result.status, 1) << path;
     EXPECT_EQ(result.out, "") << path;
     EXPECT_EQ(result.err, "songcatalog: " + path + ": is the song data file\n");
   }
+  if (no_symlinks) GTEST_SKIP() << "symbolic links: " << no_symlinks.message();
   // Named the other way round, through the link.
   const ToolResult result = run({"-o", "songs.bin", "symlink.bin"});
   EXPECT_EQ(result.status, 1);
@@ -170,9 +190,8 @@ TEST_F(Cli, AnOutputNamingTheSongDataFileIsRefusedBeforeAnythingIsWritten) {
 
 TEST_F(Cli, AnOutputThatCannotBeOpenedOrWrittenFails) {
   song_file(two_songs);
-  ASSERT_EQ(mkdir(file("folder").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(test_support::path_of(file("folder"))));
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"/dev/full", "/dev/full: No space left on device"},
       {"folder", "folder: Is a directory"},
       {"nowhere/out.csv", "nowhere/out.csv: No such file or directory"},
   };
@@ -182,6 +201,14 @@ TEST_F(Cli, AnOutputThatCannotBeOpenedOrWrittenFails) {
     EXPECT_EQ(result.out, "") << path;
     EXPECT_EQ(result.err, "songcatalog: " + message + "\n");
   }
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no device that is always full, like /dev/full";
+#else
+  const ToolResult result = run({"-o", "/dev/full", "songs.bin"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "songcatalog: /dev/full: No space left on device\n");
+#endif
 }
 
 }  // namespace
