@@ -26,7 +26,7 @@ if [ ! -f "$ready" ]; then
   (
     flock 9
     if [ ! -f "$ready" ]; then
-      if ! wineboot -i >"$prefix.log" 2>&1 || ! wineserver -w; then
+      if ! wineboot -i >"$prefix.log" 2>&1 9>&- || ! wineserver -w; then
         echo "wine_run.sh: cannot make the wine prefix $prefix:" >&2
         cat "$prefix.log" >&2
         exit 1
@@ -36,4 +36,15 @@ if [ ! -f "$ready" ]; then
   ) 9>"$prefix.lock"
 fi
 [ $# -eq 0 ] && exit 0
+
+# Wine's server stays 30 s after its last program, and its own services are started on null
+# streams: a service that a test program started would hold that test's output open for as long
+# as the server lives, and the test would not end before it. What wine starts here lives on, so
+# it must not hold the lock.
+(
+  flock 9
+  if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$prefix.lock"
 exec wine "$@"
