@@ -47,4 +47,23 @@ TEST_F(Run, AStandardErrorThatCannotBeWrittenFails) {
   EXPECT_TRUE(err.text().starts_with("0/ 2 records\n"));
 }
 
+// The same check on every platform: a standard stream that is the song data file, whatever
+// name it was opened by, is never written, and the reason goes to the other stream.
+TEST_F(Run, AStandardStreamThatIsTheSongDataFileIsNeverWritten) {
+  platform::File song;
+  ASSERT_EQ(song.open_for_reading(file("songs.bin")), 0);
+  platform::FileIdentity identity;
+  ASSERT_EQ(song.identity(identity), 0);
+  platform::MemorySink out;
+  platform::MemorySink err;
+  EXPECT_EQ(run({out, err, std::nullopt, identity, dir_.path()}), 1);
+  EXPECT_EQ(err.text(), "");
+  EXPECT_EQ(out.text(), "songtitles: standard error: is the song data file\n");
+  out.clear();
+  EXPECT_EQ(run({out, err, identity, std::nullopt, dir_.path()}), 1);
+  EXPECT_EQ(out.text(), "");
+  EXPECT_EQ(err.text(), "songtitles: standard output: is the song data file\n");
+  EXPECT_FALSE(test_support::file_exists(file("titles.txt")));
+}
+
 }  // namespace
