@@ -2,9 +2,9 @@
 // quote, CR or LF is enclosed in double quotes, and its double quotes are doubled.
 #include <cstring>
 
+#include "app/songcatalog/escape_scan.hpp"
 #include "app/songcatalog/field_text.hpp"
 #include "app/songcatalog/row_formats.hpp"
-#include "app/songcatalog/special_bytes.hpp"
 
 namespace songcatalog::detail {
 
@@ -33,7 +33,7 @@ std::uint8_t* put_quoted(std::uint8_t* out, std::span<const std::uint8_t> text) 
 }
 
 std::uint8_t* put_field(std::uint8_t* out, std::span<const std::uint8_t> text) {
-  if (find_csv_special(text) == text.size()) return put_bytes(out, text);
+  if (find_csv_escape(text) == text.size()) return put_bytes(out, text);
   return put_quoted(out, text);
 }
 

@@ -1,9 +1,9 @@
 // JSON Lines: one object per line, its keys in the order of the CSV header. A string's double
 // quotes, backslashes and control characters are escaped, the five that have one with their
 // short escape (\b \f \n \r \t), the others as \u00XX; everything else is written as UTF-8.
+#include "app/songcatalog/escape_scan.hpp"
 #include "app/songcatalog/field_text.hpp"
 #include "app/songcatalog/row_formats.hpp"
-#include "app/songcatalog/special_bytes.hpp"
 
 namespace songcatalog::detail {
 
@@ -12,8 +12,8 @@ namespace {
 constexpr std::uint8_t escape = '\\';
 constexpr std::string_view control_escape = "\\u00";
 
-std::uint8_t short_escape_letter(std::uint8_t special) {
-  switch (special) {
+std::uint8_t short_escape_letter(std::uint8_t byte) {
+  switch (byte) {
     case '"':
       return '"';
     case '\\':
@@ -33,20 +33,20 @@ std::uint8_t short_escape_letter(std::uint8_t special) {
   }
 }
 
-std::uint8_t* put_escaped(std::uint8_t* out, std::uint8_t special) {
-  if (const std::uint8_t letter = short_escape_letter(special); letter != 0) {
+std::uint8_t* put_escaped(std::uint8_t* out, std::uint8_t byte) {
+  if (const std::uint8_t letter = short_escape_letter(byte); letter != 0) {
     *out++ = escape;
     *out++ = letter;
     return out;
   }
-  return put_hex_bytes(put_text(out, control_escape), {&special, 1});
+  return put_hex_bytes(put_text(out, control_escape), {&byte, 1});
 }
 
 std::uint8_t* put_string(std::uint8_t* out, std::span<const std::uint8_t> text) {
   *out++ = '"';
   std::size_t at = 0;
   while (true) {
-    const std::size_t end = at + find_json_special(text.subspan(at));
+    const std::size_t end = at + find_json_escape(text.subspan(at));
     out = put_bytes(out, text.subspan(at, end - at));
     if (end == text.size()) break;
     out = put_escaped(out, text[end]);

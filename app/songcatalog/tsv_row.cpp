@@ -1,8 +1,8 @@
 // TSV: fields separated by tabs, lines ended by LF; inside a field a backslash, a tab, LF and
 // CR are written as \\, \t, \n and \r.
+#include "app/songcatalog/escape_scan.hpp"
 #include "app/songcatalog/field_text.hpp"
 #include "app/songcatalog/row_formats.hpp"
-#include "app/songcatalog/special_bytes.hpp"
 
 namespace songcatalog::detail {
 
@@ -12,9 +12,9 @@ constexpr std::uint8_t separator = '\t';
 constexpr std::uint8_t escape = '\\';
 constexpr std::uint8_t line_end = '\n';
 
-// The letter after the backslash for each byte that find_tsv_special finds.
-std::uint8_t escape_letter(std::uint8_t special) {
-  switch (special) {
+// The letter after the backslash for each byte that find_tsv_escape finds.
+std::uint8_t escape_letter(std::uint8_t byte) {
+  switch (byte) {
     case '\t':
       return 't';
     case '\n':
@@ -29,7 +29,7 @@ std::uint8_t escape_letter(std::uint8_t special) {
 std::uint8_t* put_field(std::uint8_t* out, std::span<const std::uint8_t> text) {
   std::size_t at = 0;
   while (true) {
-    const std::size_t end = at + find_tsv_special(text.subspan(at));
+    const std::size_t end = at + find_tsv_escape(text.subspan(at));
     out = put_bytes(out, text.subspan(at, end - at));
     if (end == text.size()) return out;
     *out++ = escape;

@@ -111,10 +111,10 @@ TEST(RowWriter, BytesComeLastInLowerCaseHexadecimal) {
             "\"flag\":false,\"title\":\"\",\"bytes\":\"\"}\n");
 }
 
-// A title of `length` letters with `special` at `at`.
-std::string title_with(std::size_t length, std::size_t at, char special) {
+// A title of `length` letters with `byte` at `at`.
+std::string title_with(std::size_t length, std::size_t at, char byte) {
   std::string title;
-  for (std::size_t k = 0; k < length; ++k) title += k == at ? special : char('a' + k % 26);
+  for (std::size_t k = 0; k < length; ++k) title += k == at ? byte : char('a' + k % 26);
   return title;
 }
 
@@ -123,7 +123,7 @@ std::string title_with(std::size_t length, std::size_t at, char special) {
 TEST(RowWriter, FindsTheByteToEscapeAnywhereInTheTitle) {
   struct Escape {
     OutputFormat format;
-    char special;
+    char byte;
     std::string escaped;
     std::string quote;
   };
@@ -136,7 +136,7 @@ TEST(RowWriter, FindsTheByteToEscapeAnywhereInTheTitle) {
   for (const Escape& escape : escapes) {
     for (std::size_t length = 1; length <= 40; ++length) {
       for (std::size_t at = 0; at < length; ++at) {
-        const std::string title = title_with(length, at, escape.special);
+        const std::string title = title_with(length, at, escape.byte);
         const std::string field = escape.quote + title.substr(0, at) + escape.escaped +
                                   title.substr(at + 1) + escape.quote;
         const CatalogRow row{20001, LanguageMode::C, 20001, 65590, false, bytes_of(title), {}};

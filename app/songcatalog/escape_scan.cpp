@@ -1,4 +1,4 @@
-#include "app/songcatalog/special_bytes.hpp"
+#include "app/songcatalog/escape_scan.hpp"
 
 #include <bit>
 
@@ -19,7 +19,7 @@ constexpr std::uint8_t line_feed = '\n';
 constexpr std::uint8_t carriage_return = '\r';
 constexpr std::uint8_t last_control = 0x1F;
 
-struct CsvSpecial {
+struct CsvEscapes {
   static bool byte(std::uint8_t c) {
     return c == comma || c == double_quote || c == carriage_return || c == line_feed;
   }
@@ -33,7 +33,7 @@ struct CsvSpecial {
 #endif
 };
 
-struct TsvSpecial {
+struct TsvEscapes {
   static bool byte(std::uint8_t c) {
     return c == backslash || c == tab || c == line_feed || c == carriage_return;
   }
@@ -47,7 +47,7 @@ struct TsvSpecial {
 #endif
 };
 
-struct JsonSpecial {
+struct JsonEscapes {
   static bool byte(std::uint8_t c) {
     return c == double_quote || c == backslash || c <= last_control;
   }
@@ -62,17 +62,17 @@ struct JsonSpecial {
 #endif
 };
 
-template <typename Special>
+template <typename Escapes>
 std::size_t find_first(std::span<const std::uint8_t> text) noexcept {
 #if defined(SONGCATALOG_SSE2)
-  // 32 bytes at a time; the last block overlaps the one before it, which holds no special byte.
+  // 32 bytes at a time; the last block overlaps the one before it, which holds no byte to escape.
   constexpr std::size_t block = 32;
   const auto scan_block = [&](std::size_t at) {
     const auto* from = reinterpret_cast<const __m128i*>(text.data() + at);
     const auto low =
-        static_cast<unsigned>(_mm_movemask_epi8(Special::block(_mm_loadu_si128(from))));
+        static_cast<unsigned>(_mm_movemask_epi8(Escapes::block(_mm_loadu_si128(from))));
     const auto high =
-        static_cast<unsigned>(_mm_movemask_epi8(Special::block(_mm_loadu_si128(from + 1))));
+        static_cast<unsigned>(_mm_movemask_epi8(Escapes::block(_mm_loadu_si128(from + 1))));
     const unsigned found = low | high << 16;
     return found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) : block;
   };
@@ -87,22 +87,22 @@ std::size_t find_first(std::span<const std::uint8_t> text) noexcept {
   }
 #endif
   for (std::size_t k = 0; k < text.size(); ++k)
-    if (Special::byte(text[k])) return k;
+    if (Escapes::byte(text[k])) return k;
   return text.size();
 }
 
 }  // namespace
 
-std::size_t find_csv_special(std::span<const std::uint8_t> text) noexcept {
-  return find_first<CsvSpecial>(text);
+std::size_t find_csv_escape(std::span<const std::uint8_t> text) noexcept {
+  return find_first<CsvEscapes>(text);
 }
 
-std::size_t find_tsv_special(std::span<const std::uint8_t> text) noexcept {
-  return find_first<TsvSpecial>(text);
+std::size_t find_tsv_escape(std::span<const std::uint8_t> text) noexcept {
+  return find_first<TsvEscapes>(text);
 }
 
-std::size_t find_json_special(std::span<const std::uint8_t> text) noexcept {
-  return find_first<JsonSpecial>(text);
+std::size_t find_json_escape(std::span<const std::uint8_t> text) noexcept {
+  return find_first<JsonEscapes>(text);
 }
 
 }  // namespace songcatalog

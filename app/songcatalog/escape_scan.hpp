@@ -10,11 +10,11 @@
 namespace songcatalog {
 
 // The offset of the first comma, double quote, CR or LF, or text.size().
-std::size_t find_csv_special(std::span<const std::uint8_t> text) noexcept;
+std::size_t find_csv_escape(std::span<const std::uint8_t> text) noexcept;
 // The offset of the first backslash, tab, LF or CR, or text.size().
-std::size_t find_tsv_special(std::span<const std::uint8_t> text) noexcept;
+std::size_t find_tsv_escape(std::span<const std::uint8_t> text) noexcept;
 // The offset of the first double quote, backslash or control character below 0x20, or
 // text.size().
-std::size_t find_json_special(std::span<const std::uint8_t> text) noexcept;
+std::size_t find_json_escape(std::span<const std::uint8_t> text) noexcept;
 
 }  // namespace songcatalog
