@@ -76,7 +76,10 @@ class File {
 
   void learn(bool regular, const FileIdentity& identity, std::uint64_t size);
 
-  std::intptr_t handle_ = -1;
+  // A descriptor or handle of -1 stands for no file on both platforms.
+  static constexpr std::intptr_t no_file = -1;
+
+  std::intptr_t handle_ = no_file;
   bool owned_ = false;
   bool regular_ = false;
   // What opening the file learnt of it, so that asking again costs no system call.

@@ -18,7 +18,6 @@ namespace platform {
 namespace {
 
 constexpr mode_t new_file_mode = 0666;
-constexpr int no_descriptor = -1;
 
 int descriptor_of(std::intptr_t handle) {
   return static_cast<int>(handle);
@@ -91,31 +90,6 @@ Error identity_of_path(const std::string& path, FileIdentity& out) {
   return 0;
 }
 
-File::~File() {
-  close();
-}
-
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, no_descriptor)),
-      owned_(other.owned_),
-      regular_(other.regular_),
-      known_(other.known_),
-      identity_(other.identity_),
-      size_(other.size_) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, no_descriptor);
-    owned_ = other.owned_;
-    regular_ = other.regular_;
-    known_ = other.known_;
-    identity_ = other.identity_;
-    size_ = other.size_;
-  }
-  return *this;
-}
-
 Error File::open_for_reading(const std::string& path) {
   close();
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -145,13 +119,6 @@ Error File::open_for_writing(const std::string& path) {
   return 0;
 }
 
-void File::learn(bool regular, const FileIdentity& identity, std::uint64_t size) {
-  regular_ = regular;
-  known_ = true;
-  identity_ = identity;
-  size_ = regular ? size : 0;
-}
-
 File File::standard_output() {
   File file;
   file.handle_ = STDOUT_FILENO;
@@ -164,14 +131,6 @@ File File::standard_error() {
   return file;
 }
 
-bool File::is_open() const {
-  return handle_ != no_descriptor;
-}
-
-bool File::is_regular() const {
-  return regular_;
-}
-
 Error File::identity(FileIdentity& out) const {
   if (known_) {
     out = identity_;
@@ -181,10 +140,6 @@ Error File::identity(FileIdentity& out) const {
   if (fstat(descriptor_of(handle_), &info) != 0) return errno;
   out = identity_from(info);
   return 0;
-}
-
-std::uint64_t File::size() const {
-  return size_;
 }
 
 Error File::empty() {
@@ -229,16 +184,12 @@ Error File::write_all(std::span<const std::uint8_t> bytes) {
 }
 
 Error File::close() {
-  if (handle_ == no_descriptor) return 0;
-  const int fd = descriptor_of(std::exchange(handle_, no_descriptor));
+  if (handle_ == no_file) return 0;
+  const int fd = descriptor_of(std::exchange(handle_, no_file));
   known_ = false;
   if (!std::exchange(owned_, false)) return 0;
   // After an interrupted close the descriptor is gone all the same.
   return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
-}
-
-Mapping::~Mapping() {
-  unmap();
 }
 
 bool Mapping::map(const File& file, std::uint64_t size) {

@@ -19,7 +19,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::intptr_t no_handle = -1;
 // ReadFile and WriteFile move at most a DWORD of bytes per call; a gigabyte keeps every count
 // far from that limit.
 constexpr std::size_t largest_transfer = std::size_t{1} << 30;
@@ -102,7 +101,7 @@ Error open_path(const std::string& path, DWORD access, DWORD disposition, DWORD 
   std::wstring wide;
   if (!to_wide(path, wide)) return ENOENT;
   handle = CreateFileW(wide.c_str(), access, share_all, nullptr, disposition, flags, nullptr);
-  if (handle != handle_of(no_handle)) return 0;
+  if (handle != INVALID_HANDLE_VALUE) return 0;
   const DWORD code = GetLastError();
   // Windows refuses to open a directory as a file with "access denied".
   if (code == ERROR_ACCESS_DENIED) {
@@ -169,31 +168,6 @@ Error identity_of_path(const std::string& path, FileIdentity& out) {
   return error;
 }
 
-File::~File() {
-  close();
-}
-
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, no_handle)),
-      owned_(other.owned_),
-      regular_(other.regular_),
-      known_(other.known_),
-      identity_(other.identity_),
-      size_(other.size_) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, no_handle);
-    owned_ = other.owned_;
-    regular_ = other.regular_;
-    known_ = other.known_;
-    identity_ = other.identity_;
-    size_ = other.size_;
-  }
-  return *this;
-}
-
 Error File::open_for_reading(const std::string& path) {
   close();
   HANDLE handle = nullptr;
@@ -235,13 +209,6 @@ Error File::open_for_writing(const std::string& path) {
   return 0;
 }
 
-void File::learn(bool regular, const FileIdentity& identity, std::uint64_t size) {
-  regular_ = regular;
-  known_ = true;
-  identity_ = identity;
-  size_ = regular ? size : 0;
-}
-
 File File::standard_output() {
   File file;
   file.handle_ = value_of(GetStdHandle(STD_OUTPUT_HANDLE));
@@ -254,14 +221,6 @@ File File::standard_error() {
   return file;
 }
 
-bool File::is_open() const {
-  return handle_ != no_handle;
-}
-
-bool File::is_regular() const {
-  return regular_;
-}
-
 Error File::identity(FileIdentity& out) const {
   if (known_) {
     out = identity_;
@@ -272,10 +231,6 @@ Error File::identity(FileIdentity& out) const {
   const Error error = facts_of(handle_of(handle_), facts);
   out = facts.identity;
   return error;
-}
-
-std::uint64_t File::size() const {
-  return size_;
 }
 
 Error File::empty() {
@@ -324,16 +279,12 @@ Error File::write_all(std::span<const std::uint8_t> bytes) {
 }
 
 Error File::close() {
-  if (handle_ == no_handle) return 0;
-  const HANDLE handle = handle_of(std::exchange(handle_, no_handle));
+  if (handle_ == no_file) return 0;
+  const HANDLE handle = handle_of(std::exchange(handle_, no_file));
   regular_ = false;
   known_ = false;
   if (!std::exchange(owned_, false)) return 0;
   return CloseHandle(handle) ? 0 : last_error();
-}
-
-Mapping::~Mapping() {
-  unmap();
 }
 
 // Files are not mapped on Windows, where a fault in a view cannot be caught without
