@@ -8,36 +8,19 @@
 #include <vector>
 
 #include "songdata/layout.hpp"
+#include "tests/songcatalog/utf8_reference.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tool_run.hpp"
 
 namespace {
+
+using songcatalog_test::utf8_of;
 
 using test_support::Bytes;
 using test_support::ToolResult;
 
 constexpr int rows_per_run = 1000;
 constexpr std::size_t prefix_length = 6;
-
-std::string utf8_of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 // The rows of a title list: each row's characters as UTF-8, from UTF-16LE units after the
 // byte-order mark, or from bytes as ISO 8859-1 in mode E; rows end with the pair 0D 00.

@@ -8,30 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/songcatalog/utf8_reference.hpp"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using textconv::LanguageMode;
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // What the title list shows: the units up to the first zero unit (C, V), or the bytes as
 // ISO 8859-1 (E). The conversion tables hold no surrogates.
 std::string reference(const Bytes& title, LanguageMode mode) {
   std::string text;
   if (mode == LanguageMode::E) {
-    for (const std::uint8_t byte : title) append_utf8(text, byte);
+    for (const std::uint8_t byte : title) text += songcatalog_test::utf8_of(byte);
     return text;
   }
   const Bytes units = textconv::convert_title(title, mode);
@@ -39,7 +28,7 @@ std::string reference(const Bytes& title, LanguageMode mode) {
     const auto unit = static_cast<char32_t>(units[k] | units[k + 1] << 8);
     if (unit == 0) break;
     EXPECT_FALSE(unit >= 0xD800 && unit <= 0xDFFF);
-    append_utf8(text, unit);
+    text += songcatalog_test::utf8_of(unit);
   }
   return text;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/songcatalog/case_name.hpp"
+#include "tests/songcatalog/utf8_reference.hpp"
 
 namespace {
 
@@ -77,22 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "12345678"}),
     songcatalog_test::CaseName{});
 
-// The reference: one character at a time, no blocks.
-std::string encoded(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // Texts of every length up to 40 units, with one or two characters beyond ASCII at every
 // place, so that each block boundary meets text of every kind.
 TEST(Utf16ToUtf8, BlocksOfAsciiMeetOtherCharactersAnywhere) {
@@ -105,7 +90,7 @@ TEST(Utf16ToUtf8, BlocksOfAsciiMeetOtherCharactersAnywhere) {
           const char16_t unit =
               (k == at || k == at + 9) ? other : static_cast<char16_t>('a' + k % 26);
           units += unit;
-          expected += encoded(unit);
+          expected += songcatalog_test::utf8_of(unit);
         }
         EXPECT_EQ(from_utf16(units), expected) << "length " << length << ", at " << at;
       }
