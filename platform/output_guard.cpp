@@ -13,12 +13,17 @@ OutputRefusal check(const FileIdentity& identity, std::span<const FileIdentity> 
 
 }  // namespace
 
+OutputRefusal check_by_path(const std::string& path, std::span<const FileIdentity> forbidden) {
+  FileIdentity named;
+  // A path that names nothing yet names none of them.
+  if (identity_of_path(path, named) != 0) return {};
+  return check(named, forbidden);
+}
+
 OutputRefusal open_guarded(const std::string& path, std::span<const FileIdentity> forbidden,
                            File& file, FileIdentity& identity) {
-  FileIdentity named;
-  if (identity_of_path(path, named) == 0) {
-    if (const OutputRefusal refusal = check(named, forbidden); refusal.refused()) return refusal;
-  }
+  if (const OutputRefusal refusal = check_by_path(path, forbidden); refusal.refused())
+    return refusal;
   return open_checked(path, forbidden, file, identity);
 }
 

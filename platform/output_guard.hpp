@@ -23,6 +23,8 @@ struct OutputRefusal {
 // the outputs of its step are open and checked.
 OutputRefusal open_guarded(const std::string& path, std::span<const FileIdentity> forbidden,
                            File& file, FileIdentity& identity);
+// The check by path alone, before anything is opened or created: what open_guarded does first.
+OutputRefusal check_by_path(const std::string& path, std::span<const FileIdentity> forbidden);
 // The check on the file actually opened alone: what open_guarded does after its check by path.
 OutputRefusal open_checked(const std::string& path, std::span<const FileIdentity> forbidden,
                            File& file, FileIdentity& identity);

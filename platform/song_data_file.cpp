@@ -79,8 +79,6 @@ std::uint8_t* SongDataFile::buffer_for(std::size_t length) {
     buffer_.reset(new std::uint8_t[length]);
     buffer_size_ = length;
   }
-  // A mapped read overwrites the window.
-  window_filled_ = 0;
   return buffer_.get();
 }
 

@@ -115,11 +115,9 @@ class Run {
     dump_paths_.name_for(environment_.dump_directory, titles_.shortest().index);
     const std::array forbidden{song_data_.identity(), title_identity_};
     for (const std::string* path : {&dump_paths_.raw, &dump_paths_.masked}) {
-      platform::FileIdentity named;
-      if (platform::identity_of_path(*path, named) != 0) continue;
-      for (std::size_t k = 0; k < forbidden.size(); ++k) {
-        if (named == forbidden[k]) return titles_.fail(*path, forbidden_reasons[k]);
-      }
+      if (const int status = report(platform::check_by_path(*path, forbidden), *path);
+          status != success)
+        return status;
     }
     platform::File raw;
     platform::File masked;
