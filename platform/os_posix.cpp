@@ -39,6 +39,8 @@ void wait_until_writable(int fd) {
 struct MappedRange {
   std::uintptr_t begin = 0;
   std::uintptr_t end = 0;
+  // Learnt when mapping: the handler calls nothing it need not.
+  std::uintptr_t page_size = 0;
   volatile std::sig_atomic_t faulted = 0;
 };
 MappedRange mapped_range;
@@ -48,10 +50,9 @@ MappedRange mapped_range;
 extern "C" void on_mapping_fault(int signal_number, siginfo_t* info, void*) {
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   if (address >= mapped_range.begin && address < mapped_range.end) {
-    const auto page_size = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    void* const page = reinterpret_cast<void*>(address & ~(page_size - 1));
-    if (mmap(page, page_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
-        MAP_FAILED) {
+    void* const page = reinterpret_cast<void*>(address & ~(mapped_range.page_size - 1));
+    if (mmap(page, mapped_range.page_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+             0) != MAP_FAILED) {
       mapped_range.faulted = 1;
       return;
     }
@@ -205,6 +206,7 @@ bool Mapping::map(const File& file, std::uint64_t size) {
   const auto begin = reinterpret_cast<std::uintptr_t>(data_);
   mapped_range.begin = begin;
   mapped_range.end = begin + static_cast<std::uintptr_t>(size);
+  mapped_range.page_size = page_size_;
   mapped_range.faulted = 0;
   catch_mapping_faults();
   return true;
