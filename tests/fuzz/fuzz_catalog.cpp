@@ -81,6 +81,7 @@ void check_text(const fuzz::Bytes& text, OutputFormat format) {
 }
 
 struct CatalogPlace {
+  fuzz::RunInput input;
   platform::MemorySink sink;
   songdata::SongIndex index;
 };
@@ -89,7 +90,8 @@ struct CatalogPlace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::unique_ptr<CatalogPlace> place = std::make_unique<CatalogPlace>();
-  const fuzz::RunInput input = fuzz::decode_run_input(std::span(data, size));
+  fuzz::decode_run_input(std::span(data, size), place->input);
+  const fuzz::RunInput& input = place->input;
   const songcatalog::CatalogOptions options = options_of(input);
   songdata::MemorySource source(input.song_data);
   fuzz::require(songdata::load_song_index(source, place->index) == 0, "memory reads never fail");

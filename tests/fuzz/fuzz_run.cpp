@@ -20,6 +20,7 @@ constexpr std::size_t row_end_bytes = 2;
 
 // Everything a run writes, kept for the whole process: a run allocates nothing of its own.
 struct RunPlace {
+  fuzz::RunInput input;
   platform::MemorySink listing_sink;
   platform::MemorySink title_sink;
   songdata::ShortestDump dump;
@@ -43,12 +44,13 @@ void check_title_list(const fuzz::Bytes& list, textconv::LanguageMode mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::RunInput input = fuzz::decode_run_input(std::span(data, size));
+  RunPlace& place = run_place();
+  fuzz::decode_run_input(std::span(data, size), place.input);
+  const fuzz::RunInput& input = place.input;
   if (input.song_number <= fuzz::last_ignored_song_number) return 0;
   const auto song = songdata::classify_song_number(input.song_number);
   if (!song) return 0;
 
-  RunPlace& place = run_place();
   place.listing_sink.clear();
   place.title_sink.clear();
   platform::OutputFile listing("standard error");

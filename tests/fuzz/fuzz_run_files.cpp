@@ -33,6 +33,9 @@ class RunPlace {
     err_.clear();
   }
 
+  // The input being run, decoded into storage kept from one input to the next.
+  fuzz::RunInput input;
+
   const std::string& song_data() const { return song_data_; }
   const std::string& title_list() const { return title_list_; }
   songtitles::RunEnvironment environment() {
@@ -61,8 +64,9 @@ int run_tool(RunPlace& place, const fuzz::RunInput& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::RunInput input = fuzz::decode_run_input(std::span(data, size));
   RunPlace& place = run_place();
+  fuzz::decode_run_input(std::span(data, size), place.input);
+  const fuzz::RunInput& input = place.input;
   place.empty_directory();
   test_support::write_file(place.song_data(), input.song_data);
 

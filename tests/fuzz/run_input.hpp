@@ -135,35 +135,36 @@ inline std::string song_number_text(std::int64_t number, std::uint8_t flags) {
   return text;
 }
 
-inline Bytes sparse_song_data(std::span<const std::uint8_t> data, const RunInputHeader& header) {
+// Lays the sparse input into `file`, whose storage is reused from one input to the next.
+inline void lay_sparse_song_data(std::span<const std::uint8_t> data, const RunInputHeader& header,
+                                 Bytes& file) {
   const std::size_t table_bytes =
       std::min(data.size(), std::size_t{header.entry_count} * index_entry_bytes);
   const auto table = data.first(table_bytes);
   const auto records = data.subspan(table_bytes);
   const std::uint8_t fill = (header.flags & fill_ff) != 0 ? 0xFF : 0x00;
-  Bytes file(
+  file.assign(
       records.empty() ? index_table_start + table.size() : first_record_location + records.size(),
       fill);
   std::ranges::copy(table, file.data() + index_table_start);
   std::ranges::copy(records, file.data() + first_record_location);
-  return file;
 }
 
 }  // namespace detail
 
-inline RunInput decode_run_input(std::span<const std::uint8_t> input) {
+// Decodes `input` into `decoded`. A fuzz target keeps one RunInput for the whole process, so
+// that an input costs no allocation once the storage has grown.
+inline void decode_run_input(std::span<const std::uint8_t> input, RunInput& decoded) {
   const RunInputHeader header = detail::parse_header(input);
   const auto data = input.subspan(std::min(input.size(), run_input_header_bytes));
   const std::int64_t number = detail::chosen_song_number(header);
-  RunInput decoded;
   decoded.song_number_text = detail::song_number_text(number, header.flags);
   decoded.song_number = detail::saturated(number);
   if ((header.flags & sparse_layout) != 0) {
-    decoded.song_data = detail::sparse_song_data(data, header);
+    detail::lay_sparse_song_data(data, header, decoded.song_data);
   } else {
     decoded.song_data.assign(data.begin(), data.end());
   }
-  return decoded;
 }
 
 // The header byte 0 that picks `song_number`, if the table holds it.
