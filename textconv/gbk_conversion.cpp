@@ -131,9 +131,7 @@ std::size_t convert_gbk_row(std::span<const std::uint8_t> row, std::uint8_t* out
         continue;
       }
 #if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-      // A run only starts at a lead byte; other bytes (control bytes, 0x80, 0xFF) would only
-      // pay for a block that converts nothing.
-      if (byte >= gbk_first_lead && byte <= gbk_last_lead && end - next >= code_block_bytes) {
+      if (end - next >= code_block_bytes) {
         if (const std::size_t codes = put_code_run(writer, next); codes > 0) {
           next += codes * 2;
           continue;

@@ -43,6 +43,12 @@ songs_file="$data_dir/songs.bin"
 
 echo "== song data file"
 "$build/tools/bench/make_bench_file" "$songs_file"
+# Both ways are timed on the file as the page cache holds a file read from disk, not as the
+# builder's writes left it: its pages are written out, dropped and read back. (Read back, a
+# kernel may hold the file in large folios, which map at a fraction of the cost of pages left
+# by small writes.)
+sync "$songs_file"
+dd if="$songs_file" iflag=nocache count=0 status=none
 cat "$songs_file" >/dev/null
 
 count_instructions() {
