@@ -118,7 +118,8 @@ class Run {
   platform::FileSink output_sink_;
 };
 
-int execute(const CommandLine& line, const RunEnvironment& environment, platform::OutputFile& err) {
+int execute_action(const CommandLine& line, const RunEnvironment& environment,
+                   platform::OutputFile& err) {
   switch (line.action) {
     case CommandAction::help:
       return print_text(environment.standard_output, err, help_text());
@@ -130,6 +131,17 @@ int execute(const CommandLine& line, const RunEnvironment& environment, platform
       break;
   }
   return Run(line.options, environment, err).execute();
+}
+
+// Running out of memory is said through `err`, whose buffer is already there: once `err` is
+// gone, so is standard error, which closing it closes.
+int execute(const CommandLine& line, const RunEnvironment& environment, platform::OutputFile& err) {
+  try {
+    return execute_action(line, environment, err);
+  } catch (const std::bad_alloc&) {
+    platform::write_message(err, program_name, out_of_memory);
+    return failure;
+  }
 }
 
 }  // namespace

@@ -8,16 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.hpp"
-#include "tests/support/tool_run.hpp"
-#include "tools/songfile/song_description.hpp"
+#include "tests/songcatalog/cli_fixture.hpp"
 
+namespace catalog_cli {
 namespace {
 
-using test_support::Bytes;
-using test_support::ToolResult;
-
-const std::string binary = SONGCATALOG_BINARY;
 const std::string hint = "Try 'songcatalog --help' for more information.\n";
 // The second title ends in a tab, which mode C drops as it drops any trailing byte that is not
 // printable; the bytes field keeps it.
@@ -27,34 +22,6 @@ const std::string two_songs_csv =
     "song,mode,record,location,flag,title\r\n"
     "20001,C,20001,65590,0,\"a,b\"\r\n"
     "20002,C,20002,66086,1,Tab\r\n";
-
-// Runs the program in a temporary directory holding the song data file songs.bin, and checks
-// after each run that the file is unchanged.
-class Cli : public testing::Test {
- protected:
-  void song_file(const std::string& description) {
-    songfile::parse_song_description(description).write_file(file("songs.bin"));
-    song_bytes_ = contents("songs.bin");
-  }
-  ToolResult run(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"songcatalog"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ToolResult result = test_support::run_tool(binary, argv, dir_.path());
-    if (!song_bytes_.empty()) {
-      EXPECT_EQ(contents("songs.bin"), song_bytes_) << "the song data file changed";
-    }
-    return result;
-  }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-  bool exists(const std::string& name) const { return test_support::file_exists(file(name)); }
-  std::string contents(const std::string& name) const {
-    const Bytes bytes = test_support::read_file(file(name));
-    return {bytes.begin(), bytes.end()};
-  }
-
-  test_support::TempDir dir_;
-  std::string song_bytes_;
-};
 
 TEST_F(Cli, WritesTheCatalogueInEachFormat) {
   song_file(two_songs);
@@ -212,3 +179,4 @@ TEST_F(Cli, AnOutputThatCannotBeOpenedOrWrittenFails) {
 }
 
 }  // namespace
+}  // namespace catalog_cli

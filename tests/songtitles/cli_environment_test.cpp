@@ -28,9 +28,7 @@ const std::string one_song = "song 0x10036 key 5a \"Hi\"\nend";
 // The tool run by the shell after `setup`, in the test's directory.
 ToolResult run_in_shell(const std::string& dir, const std::string& setup,
                         const std::vector<std::string>& args) {
-  std::vector<std::string> argv{"/bin/sh", "-c", setup + "; exec \"$0\" \"$@\"", songtitles_binary};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return test_support::run_tool("/bin/sh", argv, dir);
+  return test_support::run_in_shell(songtitles_binary, setup, args, dir);
 }
 
 // Titles of 250 bytes make a title list of half a megabyte, beyond the limit, while the listing

@@ -17,4 +17,13 @@ struct ToolResult {
 ToolResult run_tool(const std::string& binary, const std::vector<std::string>& args,
                     const std::string& cwd);
 
+// Runs the program at `binary` with `args` (its name not included) through the POSIX shell,
+// after the shell command `setup` (a limit, a redirection) in the same shell.
+inline ToolResult run_in_shell(const std::string& binary, const std::string& setup,
+                               const std::vector<std::string>& args, const std::string& cwd) {
+  std::vector<std::string> argv{"/bin/sh", "-c", setup + "; exec \"$0\" \"$@\"", binary};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_tool("/bin/sh", argv, cwd);
+}
+
 }  // namespace test_support

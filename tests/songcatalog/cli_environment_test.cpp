@@ -1,0 +1,69 @@
+// Limits of the process that a catalogue run meets on the way: each ends the run with status 1
+// and one message line, the song data file as it was and the rows written so far kept.
+#include <string>
+
+#include "tests/songcatalog/cli_fixture.hpp"
+
+namespace catalog_cli {
+namespace {
+
+// A thousand songs whose titles are the same 250 letters: a catalogue of about 270 KB.
+const std::string long_titles = "repeat 1000 entry 0 0 2\nend\nrecord 0x10036 key 5a \"A\"*250";
+const std::string header = "song,mode,record,location,flag,title\r\n";
+
+TEST_F(Cli, AFileSizeLimitIsAWriteErrorNotASignal) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no file size limit of a process (ulimit -f)";
+#endif
+  song_file(long_titles);
+  // The shell counts the limit in blocks of 512 bytes.
+  constexpr std::size_t limit_bytes = 200 * 512;
+  const ToolResult result = run_in_shell("ulimit -f 200", {"-o", "out.csv", "songs.bin"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "songcatalog: out.csv: File too large\n");
+  const std::string written = contents("out.csv");
+  EXPECT_EQ(written.size(), limit_bytes);
+  EXPECT_TRUE(written.starts_with(header + "20001,C,20001,65590,0,AAAA"));
+}
+
+#if !defined(SONGTITLES_SANITIZED)
+// Memory limits from too small to start the program at all up to enough for a whole run: once
+// the program starts, every run completes or says it ran out, and an output file that was there
+// before is emptied only once the run has what it needs.
+TEST_F(Cli, RunningOutOfMemoryEndsTheRunWithAMessage) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no address space limit of a process (ulimit -v)";
+#endif
+  song_file(long_titles);
+  constexpr int step_kibibytes = 64;
+  constexpr int most_kibibytes = 32 * 1024;
+  constexpr int c_library_gave_up = 127;
+  bool started = false;
+  bool ran_out = false;
+  for (int kibibytes = step_kibibytes; kibibytes <= most_kibibytes; kibibytes += step_kibibytes) {
+    test_support::write_file(file("out.csv"), {'o', 'l', 'd'});
+    const ToolResult result =
+        run_in_shell("ulimit -v " + std::to_string(kibibytes), {"-o", "out.csv", "songs.bin"});
+    // Below some limit the system cannot even load the program: it is killed, or the C
+    // library's start-up gives up before the program's own code runs.
+    const bool not_loaded = result.status == -1 || (result.status == c_library_gave_up &&
+                                                    result.err.starts_with("Fatal glibc error"));
+    if (!started && not_loaded) continue;
+    started = true;
+    ASSERT_TRUE(result.status == 0 || result.status == 1) << kibibytes << ": " << result.err;
+    if (result.err == "songcatalog: out of memory\n") {
+      ran_out = true;
+      EXPECT_EQ(contents("out.csv"), "old") << kibibytes;
+    }
+    if (result.status == 0) {
+      EXPECT_TRUE(contents("out.csv").starts_with(header)) << kibibytes;
+      break;
+    }
+  }
+  EXPECT_TRUE(ran_out);
+}
+#endif
+
+}  // namespace
+}  // namespace catalog_cli
