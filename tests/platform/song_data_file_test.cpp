@@ -50,7 +50,8 @@ TEST(SongDataFile, MappedAndPositionedReadsGiveTheBytesOfTheFile) {
 }
 
 // Another process cuts the file after it was opened and mapped: the pages past the new end are
-// gone. Reads go on as positioned reads give them, with no signal.
+// gone. Reads go on as positioned reads give them, with no signal, whether the mapping keeps
+// its pages or gives them back as it goes.
 TEST(SongDataFile, AFileThatShrinksUnderItsMappingReadsAsItIsNow) {
 #if defined(_WIN32)
   GTEST_SKIP() << "files are not mapped on Windows";
@@ -58,20 +59,23 @@ TEST(SongDataFile, AFileThatShrinksUnderItsMappingReadsAsItIsNow) {
   test_support::TempDir dir;
   const Bytes data = random_bytes(1'000'000);
   const std::string path = dir.file("songs.bin");
-  test_support::write_file(path, data);
-  platform::SongDataFile file;
-  ASSERT_EQ(file.open(path), 0);
-  ASSERT_EQ(view_bytes(file.read(900'000, 259)),
-            Bytes(data.begin() + 900'000, data.begin() + 900'259));
-
   constexpr std::uintmax_t new_size = 100'000;
-  std::filesystem::resize_file(path, new_size);
-  const songdata::ByteView past = file.read(900'000, 259);
-  EXPECT_EQ(past.error, 0);
-  EXPECT_TRUE(past.bytes.empty());
-  EXPECT_EQ(view_bytes(file.read(new_size - 10, 259)),
-            Bytes(data.begin() + new_size - 10, data.begin() + new_size));
-  EXPECT_EQ(view_bytes(file.read(0, 16)), Bytes(data.begin(), data.begin() + 16));
+  for (const Reads reads : {Reads::mapped_where_possible, Reads::mapped_in_passing}) {
+    SCOPED_TRACE(reads == Reads::mapped_in_passing ? "in passing" : "kept");
+    test_support::write_file(path, data);
+    platform::SongDataFile file;
+    ASSERT_EQ(file.open(path, reads), 0);
+    ASSERT_EQ(view_bytes(file.read(900'000, 259)),
+              Bytes(data.begin() + 900'000, data.begin() + 900'259));
+
+    std::filesystem::resize_file(path, new_size);
+    const songdata::ByteView past = file.read(900'000, 259);
+    EXPECT_EQ(past.error, 0);
+    EXPECT_TRUE(past.bytes.empty());
+    EXPECT_EQ(view_bytes(file.read(new_size - 10, 259)),
+              Bytes(data.begin() + new_size - 10, data.begin() + new_size));
+    EXPECT_EQ(view_bytes(file.read(0, 16)), Bytes(data.begin(), data.begin() + 16));
+  }
 }
 
 TEST(SongDataFile, RefusesWhatCannotServe) {
