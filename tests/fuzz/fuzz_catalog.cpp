@@ -17,6 +17,9 @@ namespace {
 
 using songcatalog::OutputFormat;
 
+// Smaller than the program's buffer, so that rows cross the buffer's end every few rows and the
+// flushes between them are fuzzed too.
+constexpr std::size_t output_buffer_size = 4096;
 constexpr std::uint32_t continuation_mask = 0xC0;
 constexpr std::uint32_t continuation_bits = 0x80;
 
@@ -96,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   songdata::MemorySource source(input.song_data);
   fuzz::require(songdata::load_song_index(source, place->index) == 0, "memory reads never fail");
   place->sink.clear();
-  platform::OutputFile output("standard output");
+  platform::OutputFile output("standard output", output_buffer_size);
   output.attach(place->sink);
   fuzz::require(songcatalog::write_catalog(source, place->index, options, output) == 0,
                 "the catalogue of memory is written whole");

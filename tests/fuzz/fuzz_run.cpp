@@ -17,6 +17,9 @@ using songtitles::failure;
 using songtitles::success;
 
 constexpr std::size_t row_end_bytes = 2;
+// Smaller than the program's buffers, so that the rows of a run cross a buffer's end every few
+// rows and the flushes between them are fuzzed too.
+constexpr std::size_t output_buffer_size = 4096;
 
 // Everything a run writes, kept for the whole process: a run allocates nothing of its own.
 struct RunPlace {
@@ -53,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   place.listing_sink.clear();
   place.title_sink.clear();
-  platform::OutputFile listing("standard error");
-  platform::OutputFile title_list("titles.txt");
+  platform::OutputFile listing("standard error", output_buffer_size);
+  platform::OutputFile title_list("titles.txt", output_buffer_size);
   listing.attach(place.listing_sink);
   title_list.attach(place.title_sink);
   songdata::MemorySource source(input.song_data);
