@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/songcatalog/cli_fixture.hpp"
+#include "tests/support/memory_limits.hpp"
 
 namespace catalog_cli {
 namespace {
@@ -36,31 +37,23 @@ TEST_F(Cli, RunningOutOfMemoryEndsTheRunWithAMessage) {
   GTEST_SKIP() << "Windows has no address space limit of a process (ulimit -v)";
 #endif
   song_file(long_titles);
-  constexpr int step_kibibytes = 64;
-  constexpr int most_kibibytes = 32 * 1024;
-  constexpr int c_library_gave_up = 127;
-  bool started = false;
   bool ran_out = false;
-  for (int kibibytes = step_kibibytes; kibibytes <= most_kibibytes; kibibytes += step_kibibytes) {
-    test_support::write_file(file("out.csv"), {'o', 'l', 'd'});
-    const ToolResult result =
-        run_in_shell("ulimit -v " + std::to_string(kibibytes), {"-o", "out.csv", "songs.bin"});
-    // Below some limit the system cannot even load the program: it is killed, or the C
-    // library's start-up gives up before the program's own code runs.
-    const bool not_loaded = result.status == -1 || (result.status == c_library_gave_up &&
-                                                    result.err.starts_with("Fatal glibc error"));
-    if (!started && not_loaded) continue;
-    started = true;
-    ASSERT_TRUE(result.status == 0 || result.status == 1) << kibibytes << ": " << result.err;
-    if (result.err == "songcatalog: out of memory\n") {
-      ran_out = true;
-      EXPECT_EQ(contents("out.csv"), "old") << kibibytes;
-    }
-    if (result.status == 0) {
-      EXPECT_TRUE(contents("out.csv").starts_with(header)) << kibibytes;
-      break;
-    }
-  }
+  test_support::step_up_memory_limits(
+      [&](const std::string& limit) {
+        test_support::write_file(file("out.csv"), {'o', 'l', 'd'});
+        return run_in_shell(limit, {"-o", "out.csv", "songs.bin"});
+      },
+      [&](int kibibytes, const ToolResult& result) {
+        EXPECT_TRUE(result.status == 0 || result.status == 1) << kibibytes << ": " << result.err;
+        if (result.err == "songcatalog: out of memory\n") {
+          ran_out = true;
+          EXPECT_EQ(contents("out.csv"), "old") << kibibytes;
+        }
+        if (result.status == 0) {
+          EXPECT_TRUE(contents("out.csv").starts_with(header)) << kibibytes;
+        }
+        return result.status == 0 || result.status == 1;
+      });
   EXPECT_TRUE(ran_out);
 }
 #endif

@@ -15,6 +15,7 @@ extern char** environ;
 #include <thread>
 
 #include "tests/songtitles/cli_test_fixture.hpp"
+#include "tests/support/memory_limits.hpp"
 
 namespace cli_test {
 namespace {
@@ -54,24 +55,20 @@ TEST_F(Cli, RunningOutOfMemoryEndsTheRunWithAMessage) {
   GTEST_SKIP() << "Windows has no address space limit of a process (ulimit -v)";
 #endif
   song_file(one_song);
-  constexpr int step_kibibytes = 64;
-  constexpr int most_kibibytes = 32 * 1024;
-  bool started = false;
   bool ran_out = false;
-  for (int kibibytes = step_kibibytes; kibibytes <= most_kibibytes; kibibytes += step_kibibytes) {
-    test_support::write_file(file("titles.txt"), {'o', 'l', 'd'});
-    const ToolResult result = run_in_shell(dir_.path(), "ulimit -v " + std::to_string(kibibytes),
-                                           {"20001", "songs.bin", "titles.txt"});
-    // Below some limit the system cannot even load the program.
-    if (!started && result.status == -1) continue;
-    started = true;
-    ASSERT_TRUE(result.status == 0 || result.status == 1) << kibibytes << ": " << result.err;
-    if (result.err == "songtitles: out of memory\n") {
-      ran_out = true;
-      EXPECT_EQ(contents("titles.txt"), (Bytes{'o', 'l', 'd'})) << kibibytes;
-    }
-    if (result.status == 0) break;
-  }
+  test_support::step_up_memory_limits(
+      [&](const std::string& limit) {
+        test_support::write_file(file("titles.txt"), {'o', 'l', 'd'});
+        return run_in_shell(dir_.path(), limit, {"20001", "songs.bin", "titles.txt"});
+      },
+      [&](int kibibytes, const ToolResult& result) {
+        EXPECT_TRUE(result.status == 0 || result.status == 1) << kibibytes << ": " << result.err;
+        if (result.err == "songtitles: out of memory\n") {
+          ran_out = true;
+          EXPECT_EQ(contents("titles.txt"), (Bytes{'o', 'l', 'd'})) << kibibytes;
+        }
+        return result.status == 0 || result.status == 1;
+      });
   EXPECT_TRUE(ran_out);
 }
 #endif
