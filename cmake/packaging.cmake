@@ -30,6 +30,29 @@ install(TARGETS ${packaged_programs} RUNTIME DESTINATION ${program_destination})
 install(FILES ${PROJECT_SOURCE_DIR}/sample/titles.txt DESTINATION ${document_destination}
         RENAME sample-titles.txt)
 
+# The suite installs the build into a fresh prefix and checks that each program, page and
+# document is where the rules above put it.
+if(SONGTITLES_TESTS)
+  set(installed_files ${document_destination}/sample-titles.txt)
+  foreach(program IN LISTS packaged_programs)
+    list(APPEND installed_files "${program_destination}/$<TARGET_FILE_NAME:${program}>")
+  endforeach()
+  if(WIN32)
+    list(APPEND installed_files ${document_destination}/README.txt)
+  else()
+    list(APPEND installed_files ${document_destination}/README.md)
+    foreach(page IN LISTS man_pages)
+      get_filename_component(page_name ${page} NAME)
+      list(APPEND installed_files ${CMAKE_INSTALL_MANDIR}/man1/${page_name})
+    endforeach()
+  endif()
+  string(REPLACE ";" "$<SEMICOLON>" installed_files "${installed_files}")
+  add_test(NAME install.programs_and_pages
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                   -DPREFIX=${PROJECT_BINARY_DIR}/install-check "-DFILES=${installed_files}"
+                   -P ${PROJECT_SOURCE_DIR}/cmake/check_install.cmake)
+endif()
+
 set(CPACK_PACKAGE_NAME songtitles)
 set(CPACK_PACKAGE_VENDOR "songtitles maintainers")
 set(CPACK_PACKAGE_CONTACT "songtitles maintainers")
