@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "songdata/block_scan.hpp"
+
 #if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
 #define SONGCATALOG_SSE2 1
 #include <emmintrin.h>
@@ -19,33 +21,24 @@ constexpr std::uint8_t line_feed = '\n';
 constexpr std::uint8_t carriage_return = '\r';
 constexpr std::uint8_t last_control = 0x1F;
 
-struct CsvEscapes {
+// The bytes to escape are four single values: CSV's and TSV's.
+template <std::uint8_t First, std::uint8_t Second, std::uint8_t Third, std::uint8_t Fourth>
+struct AnyOfFour {
   static bool byte(std::uint8_t c) {
-    return c == comma || c == double_quote || c == carriage_return || c == line_feed;
+    return c == First || c == Second || c == Third || c == Fourth;
   }
 #if defined(SONGCATALOG_SSE2)
   static __m128i block(__m128i bytes) {
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(comma)),
-                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8(double_quote))),
-                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(carriage_return)),
-                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8(line_feed))));
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(First)),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Second))),
+                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Third)),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Fourth))));
   }
 #endif
 };
 
-struct TsvEscapes {
-  static bool byte(std::uint8_t c) {
-    return c == backslash || c == tab || c == line_feed || c == carriage_return;
-  }
-#if defined(SONGCATALOG_SSE2)
-  static __m128i block(__m128i bytes) {
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(backslash)),
-                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8(tab))),
-                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(line_feed)),
-                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8(carriage_return))));
-  }
-#endif
-};
+using CsvEscapes = AnyOfFour<comma, double_quote, carriage_return, line_feed>;
+using TsvEscapes = AnyOfFour<backslash, tab, line_feed, carriage_return>;
 
 struct JsonEscapes {
   static bool byte(std::uint8_t c) {
@@ -65,25 +58,18 @@ struct JsonEscapes {
 template <typename Escapes>
 std::size_t find_first(std::span<const std::uint8_t> text) noexcept {
 #if defined(SONGCATALOG_SSE2)
-  // 32 bytes at a time; the last block overlaps the one before it, which holds no byte to escape.
-  constexpr std::size_t block = 32;
-  const auto scan_block = [&](std::size_t at) {
-    const auto* from = reinterpret_cast<const __m128i*>(text.data() + at);
-    const auto low =
-        static_cast<unsigned>(_mm_movemask_epi8(Escapes::block(_mm_loadu_si128(from))));
-    const auto high =
-        static_cast<unsigned>(_mm_movemask_epi8(Escapes::block(_mm_loadu_si128(from + 1))));
-    const unsigned found = low | high << 16;
-    return found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) : block;
-  };
-  if (text.size() >= block) {
-    std::size_t k = 0;
-    for (; k + block <= text.size(); k += block)
-      if (const std::size_t found = scan_block(k); found < block) return k + found;
-    if (k == text.size()) return k;
-    const std::size_t last = text.size() - block;
-    const std::size_t found = scan_block(last);
-    return found < block ? last + found : text.size();
+  // An overlapped byte holds no byte to escape, or the scan would have stopped before it.
+  if (text.size() >= songdata::scan_block_size) {
+    return songdata::scan_blocks(text.size(), [&](std::size_t at) {
+      const auto* from = reinterpret_cast<const __m128i*>(text.data() + at);
+      const auto low =
+          static_cast<unsigned>(_mm_movemask_epi8(Escapes::block(_mm_loadu_si128(from))));
+      const auto high =
+          static_cast<unsigned>(_mm_movemask_epi8(Escapes::block(_mm_loadu_si128(from + 1))));
+      const unsigned found = low | high << 16;
+      return found != 0 ? static_cast<std::size_t>(std::countr_zero(found))
+                        : songdata::scan_block_size;
+    });
   }
 #endif
   for (std::size_t k = 0; k < text.size(); ++k)
