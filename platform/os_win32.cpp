@@ -144,6 +144,18 @@ Error facts_of(HANDLE handle, HandleFacts& out) {
   return 0;
 }
 
+// Opens `path` and learns what it opened; on failure nothing stays open.
+Error open_with_facts(const std::string& path, DWORD access, DWORD disposition, DWORD flags,
+                      HANDLE& handle, HandleFacts& facts) {
+  if (const Error error = open_path(path, access, disposition, flags, handle); error != 0)
+    return error;
+  if (const Error error = facts_of(handle, facts); error != 0) {
+    CloseHandle(handle);
+    return error;
+  }
+  return 0;
+}
+
 DWORD transfer_size(std::size_t wanted) {
   return static_cast<DWORD>(wanted < largest_transfer ? wanted : largest_transfer);
 }
@@ -171,20 +183,17 @@ Error identity_of_path(const std::string& path, FileIdentity& out) {
 Error File::open_for_reading(const std::string& path) {
   close();
   HANDLE handle = nullptr;
-  if (const Error error = open_path(path, GENERIC_READ, OPEN_EXISTING, 0, handle); error != 0)
-    return error;
-  handle_ = value_of(handle);
-  owned_ = true;
   HandleFacts facts;
-  if (const Error error = facts_of(handle, facts); error != 0) {
-    close();
+  if (const Error error = open_with_facts(path, GENERIC_READ, OPEN_EXISTING, 0, handle, facts);
+      error != 0)
     return error;
-  }
   // Consoles, pipes and character devices such as NUL cannot be read at an offset.
   if (!facts.disk_file || facts.directory) {
-    close();
+    CloseHandle(handle);
     return facts.disk_file ? EISDIR : ESPIPE;
   }
+  handle_ = value_of(handle);
+  owned_ = true;
   learn(true, facts.identity, facts.size);
   return 0;
 }
@@ -192,19 +201,15 @@ Error File::open_for_reading(const std::string& path) {
 Error File::open_for_writing(const std::string& path) {
   close();
   HANDLE handle = nullptr;
+  HandleFacts facts;
   // The attributes are read too, for the file's identity. OPEN_ALWAYS creates a missing file and
   // leaves an existing one as it is.
-  if (const Error error = open_path(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, handle);
+  if (const Error error = open_with_facts(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, OPEN_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, handle, facts);
       error != 0)
     return error;
   handle_ = value_of(handle);
   owned_ = true;
-  HandleFacts facts;
-  if (const Error error = facts_of(handle, facts); error != 0) {
-    close();
-    return error;
-  }
   learn(facts.disk_file && !facts.directory, facts.identity, facts.size);
   return 0;
 }
