@@ -17,6 +17,12 @@ struct ToolResult {
 ToolResult run_tool(const std::string& binary, const std::vector<std::string>& args,
                     const std::string& cwd);
 
+namespace detail {
+// The result of a run whose standard output and standard error went to the files at `out_path`
+// and `err_path`; shared by the sources of each system.
+ToolResult result_of_run(int status, const std::string& out_path, const std::string& err_path);
+}  // namespace detail
+
 // Runs the program at `binary` with `args` (its name not included) through the POSIX shell,
 // after the shell command `setup` (a limit, a redirection) in the same shell.
 inline ToolResult run_in_shell(const std::string& binary, const std::string& setup,

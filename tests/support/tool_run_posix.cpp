@@ -34,13 +34,8 @@ ToolResult run_tool(const std::string& binary, const std::vector<std::string>& a
   if (spawned != 0) throw std::runtime_error("cannot start " + binary);
   int wait_status = 0;
   if (waitpid(pid, &wait_status, 0) != pid) throw std::runtime_error("waitpid failed");
-  ToolResult result;
-  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  const Bytes out = read_file(out_path);
-  const Bytes err = read_file(err_path);
-  result.out.assign(out.begin(), out.end());
-  result.err.assign(err.begin(), err.end());
-  return result;
+  return detail::result_of_run(WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, out_path,
+                               err_path);
 }
 
 }  // namespace test_support

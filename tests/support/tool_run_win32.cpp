@@ -114,13 +114,7 @@ ToolResult run_tool(const std::string& binary, const std::vector<std::string>& a
     status = wait_for_exit(process.hProcess);
     CloseHandle(process.hProcess);
   }
-  ToolResult result;
-  result.status = status;
-  const Bytes out = read_file(out_path);
-  const Bytes err = read_file(err_path);
-  result.out.assign(out.begin(), out.end());
-  result.err.assign(err.begin(), err.end());
-  return result;
+  return detail::result_of_run(status, out_path, err_path);
 }
 
 }  // namespace test_support
