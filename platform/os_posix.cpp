@@ -231,7 +231,7 @@ void Mapping::forget_pages() {
   if (data_ == nullptr) return;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): madvise takes a non-const pointer.
   auto* const view = const_cast<std::uint8_t*>(data_);
-  madvise(view, size_, MADV_DONTNEED);
+  madvise(view, static_cast<std::size_t>(size_), MADV_DONTNEED);
 }
 
 bool Mapping::faulted() const {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The whole test suite: the build with warnings as errors and its tests, the unit tests of a
 # build without the SIMD paths, the tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows build with its tests under wine, and each fuzz target
+# UndefinedBehaviorSanitizer, the Windows build with its tests under wine, the WebAssembly build
+# with its unit tests under Node and the page's tests in headless Chromium, and each fuzz target
 # for a bounded time (CHECK_FUZZ_SECONDS, 45 by default; 0 skips fuzzing). Any failure,
 # sanitizer report or fuzz fault fails the check.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-tools/install_deps.sh fuzz valgrind windows
+tools/install_deps.sh fuzz valgrind windows wasm
 jobs="$(nproc)"
 fuzz_seconds="${CHECK_FUZZ_SECONDS:-45}"
 
@@ -26,6 +27,9 @@ tools/sanitize.sh
 
 echo "== Windows build, tests under wine"
 tools/check_windows.sh
+
+echo "== WebAssembly build, unit tests under Node, the page in a browser"
+tools/check_wasm.sh
 
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== fuzzing, ${fuzz_seconds} s per target"

@@ -91,7 +91,7 @@ Bytes SongFileBuilder::bytes() const {
   Bytes file(static_cast<std::size_t>(file_size()), fill_);
   for (const Piece& piece : pieces_) {
     const std::span<const std::uint8_t> part = visible_part(piece);
-    std::copy(part.begin(), part.end(), file.begin() + piece.offset);
+    std::copy(part.begin(), part.end(), file.begin() + static_cast<std::ptrdiff_t>(piece.offset));
   }
   return file;
 }
