@@ -2,12 +2,9 @@
 #include <bit>
 #include <cstddef>
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#include <emmintrin.h>
-#endif
-
 #include "textconv/code_unit_writer.hpp"
 #include "textconv/mode_conversions.hpp"
+#include "textconv/simd.hpp"
 #include "textconv/tables/gbk_to_unicode.hpp"
 
 namespace textconv::detail {
@@ -54,7 +51,7 @@ const std::uint8_t* put_printable_run(CodeUnitWriter& writer, const std::uint8_t
   // A lone ASCII character among GBK codes is not worth a block.
   writer.put_unit(*next++);
   if (next == end || !is_printable(*next)) return next;
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
+#if defined(SONGTITLES_SSE2)
   constexpr std::ptrdiff_t block = 16;
   while (end - next >= block) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
@@ -77,7 +74,7 @@ const std::uint8_t* put_printable_run(CodeUnitWriter& writer, const std::uint8_t
   return next;
 }
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
+#if defined(SONGTITLES_SSE2)
 constexpr std::ptrdiff_t code_block_bytes = 16;
 constexpr std::size_t code_block_units = 8;
 
@@ -130,7 +127,7 @@ std::size_t convert_gbk_row(std::span<const std::uint8_t> row, std::uint8_t* out
         next = put_printable_run(writer, next, end);
         continue;
       }
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
+#if defined(SONGTITLES_SSE2)
       if (end - next >= code_block_bytes) {
         if (const std::size_t codes = put_code_run(writer, next); codes > 0) {
           next += codes * 2;

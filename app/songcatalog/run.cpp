@@ -5,9 +5,9 @@
 #include <new>
 #include <string_view>
 
-#include "app/songcatalog/catalog.hpp"
 #include "app/songcatalog/catalog_options.hpp"
 #include "app/songcatalog/help_text.hpp"
+#include "catalog/catalog.hpp"
 #include "platform/platform.hpp"
 #include "songdata/song_index.hpp"
 
@@ -23,6 +23,18 @@ constexpr std::string_view out_of_memory = "out of memory";
 constexpr std::string_view standard_output_name = "standard output";
 constexpr std::string_view standard_error_name = "standard error";
 constexpr std::string_view is_the_song_data_file = "is the song data file";
+
+// The catalogue's rows formatted straight into the output's buffer.
+class OutputRowSink final : public catalog::RowSink {
+ public:
+  explicit OutputRowSink(platform::OutputFile& output) : output_(output) {}
+  std::uint8_t* reserve(std::size_t size) override { return output_.reserve(size); }
+  void commit(std::size_t size) override { output_.commit(size); }
+  bool failed() const override { return output_.error() != 0; }
+
+ private:
+  platform::OutputFile& output_;
+};
 
 // Writes `text` to standard output: the answer to --help and --version.
 int print_text(platform::Sink& standard_output, platform::OutputFile& err, std::string_view text) {
@@ -63,7 +75,8 @@ class Run {
     if (const int error = songdata::load_song_index(song_data_, *index_); error != 0)
       return fail(options_.song_path, platform::error_text(error));
     if (const int status = open_output(); status != success) return status;
-    const int error = write_catalog(song_data_, *index_, options_, output_);
+    OutputRowSink rows(output_);
+    const int error = catalog::write_catalog(song_data_, *index_, options_, rows);
     // Whatever ended the catalogue, the rows written so far reach the output.
     const bool closed = output_.close();
     if (error != 0) return fail(options_.song_path, platform::error_text(error));

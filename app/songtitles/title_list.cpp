@@ -5,13 +5,9 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#define SONGTITLES_SSE2 1
-#include <emmintrin.h>
-#endif
-
 #include "app/songtitles/text_format.hpp"
 #include "songdata/block_scan.hpp"
+#include "textconv/simd.hpp"
 
 namespace songtitles {
 

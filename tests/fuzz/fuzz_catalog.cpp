@@ -9,13 +9,13 @@
 #include <memory>
 #include <span>
 
-#include "app/songcatalog/catalog.hpp"
+#include "catalog/catalog.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 #include "tests/fuzz/run_input.hpp"
 
 namespace {
 
-using songcatalog::OutputFormat;
+using catalog::OutputFormat;
 
 // Smaller than the program's buffer, so that rows cross the buffer's end every few rows and the
 // flushes between them are fuzzed too.
@@ -25,9 +25,9 @@ constexpr std::uint32_t continuation_bits = 0x80;
 
 // The options a catalogue runs with, from the low bits of the input's song number: the format,
 // a mode, the --bytes field, and song bounds around the number itself.
-songcatalog::CatalogOptions options_of(const fuzz::RunInput& input) {
+catalog::CatalogOptions options_of(const fuzz::RunInput& input) {
   const auto bits = static_cast<std::uint32_t>(input.song_number);
-  songcatalog::CatalogOptions options;
+  catalog::CatalogOptions options;
   constexpr OutputFormat formats[] = {OutputFormat::csv, OutputFormat::tsv, OutputFormat::jsonl};
   options.format = formats[bits % 3];
   switch (bits / 3 % 4) {
@@ -85,7 +85,7 @@ void check_text(const fuzz::Bytes& text, OutputFormat format) {
 
 struct CatalogPlace {
   fuzz::RunInput input;
-  platform::MemorySink sink;
+  catalog::MemoryRowSink sink;
   songdata::SongIndex index;
 };
 
@@ -95,15 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::unique_ptr<CatalogPlace> place = std::make_unique<CatalogPlace>();
   fuzz::decode_run_input(std::span(data, size), place->input);
   const fuzz::RunInput& input = place->input;
-  const songcatalog::CatalogOptions options = options_of(input);
+  const catalog::CatalogOptions options = options_of(input);
   songdata::MemorySource source(input.song_data);
   fuzz::require(songdata::load_song_index(source, place->index) == 0, "memory reads never fail");
-  place->sink.clear();
-  platform::OutputFile output("standard output", output_buffer_size);
-  output.attach(place->sink);
-  fuzz::require(songcatalog::write_catalog(source, place->index, options, output) == 0,
+  catalog::MemoryRowSink sink;
+  fuzz::require(catalog::write_catalog(source, place->index, options, sink) == 0,
                 "the catalogue of memory is written whole");
-  fuzz::require(output.close(), "the catalogue reaches its output");
-  check_text(place->sink.bytes(), options.format);
+  check_text(sink.bytes(), options.format);
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "app/songcatalog/catalog.hpp"
+#include "catalog/catalog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using songcatalog::CatalogOptions;
-using songcatalog::OutputFormat;
+using catalog::CatalogOptions;
+using catalog::OutputFormat;
 using textconv::LanguageMode;
 
 constexpr const char* csv_header = "song,mode,record,location,flag,title\r\n";
@@ -28,12 +28,9 @@ Written catalog_from(songdata::ByteSource& source, const CatalogOptions& options
   Written written;
   written.error = songdata::load_song_index(source, index);
   if (written.error != 0) return written;
-  platform::MemorySink sink;
-  platform::OutputFile output("catalogue");
-  output.attach(sink);
-  written.error = songcatalog::write_catalog(source, index, options, output);
-  EXPECT_TRUE(output.close());
-  written.text = sink.text();
+  catalog::MemoryRowSink sink;
+  written.error = catalog::write_catalog(source, index, options, sink);
+  written.text.assign(sink.bytes().begin(), sink.bytes().end());
   return written;
 }
 

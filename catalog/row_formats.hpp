@@ -3,10 +3,15 @@
 
 #include <cstdint>
 
-#include "app/songcatalog/catalog_row.hpp"
-#include "app/songcatalog/field_text.hpp"
+#include "catalog/catalog_row.hpp"
+#include "textconv/number_text.hpp"
 
-namespace songcatalog::detail {
+namespace catalog::detail {
+
+using textconv::put_bytes;
+using textconv::put_decimal;
+using textconv::put_hex_bytes;
+using textconv::put_text;
 
 std::uint8_t* write_csv_row(std::uint8_t* out, const CatalogRow& row, bool with_bytes);
 std::uint8_t* write_tsv_row(std::uint8_t* out, const CatalogRow& row, bool with_bytes);
@@ -39,4 +44,4 @@ std::uint8_t* put_delimited_fields(std::uint8_t* out, const CatalogRow& row, boo
   return out;
 }
 
-}  // namespace songcatalog::detail
+}  // namespace catalog::detail

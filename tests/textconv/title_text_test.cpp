@@ -1,6 +1,6 @@
 // The catalogue's titles against the conversion itself: textconv's code units, encoded as
 // UTF-8 here one character at a time.
-#include "app/songcatalog/title_text.hpp"
+#include "textconv/title_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/songcatalog/utf8_reference.hpp"
+#include "tests/textconv/utf8_reference.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ using textconv::LanguageMode;
 std::string reference(const Bytes& title, LanguageMode mode) {
   std::string text;
   if (mode == LanguageMode::E) {
-    for (const std::uint8_t byte : title) text += songcatalog_test::utf8_of(byte);
+    for (const std::uint8_t byte : title) text += textconv_test::utf8_of(byte);
     return text;
   }
   const Bytes units = textconv::convert_title(title, mode);
@@ -28,12 +28,12 @@ std::string reference(const Bytes& title, LanguageMode mode) {
     const auto unit = static_cast<char32_t>(units[k] | units[k + 1] << 8);
     if (unit == 0) break;
     EXPECT_FALSE(unit >= 0xD800 && unit <= 0xDFFF);
-    text += songcatalog_test::utf8_of(unit);
+    text += textconv_test::utf8_of(unit);
   }
   return text;
 }
 
-std::string encoded(songcatalog::TitleText& text, const Bytes& title, LanguageMode mode) {
+std::string encoded(textconv::TitleText& text, const Bytes& title, LanguageMode mode) {
   const auto utf8 = text.encode(title, mode);
   return {utf8.begin(), utf8.end()};
 }
@@ -47,7 +47,7 @@ Bytes random_title(std::mt19937& random, std::size_t length, bool printable) {
 }
 
 TEST(TitleText, GivesTheConversionsCharactersInEveryMode) {
-  songcatalog::TitleText text;
+  textconv::TitleText text;
   std::mt19937 random(20001);
   for (const LanguageMode mode : {LanguageMode::C, LanguageMode::V, LanguageMode::E}) {
     for (int round = 0; round < 400; ++round) {
@@ -60,7 +60,7 @@ TEST(TitleText, GivesTheConversionsCharactersInEveryMode) {
 }
 
 TEST(TitleText, EveryByteValueOnItsOwnAndBeforeAnother) {
-  songcatalog::TitleText text;
+  textconv::TitleText text;
   for (const LanguageMode mode : {LanguageMode::C, LanguageMode::V, LanguageMode::E}) {
     for (int byte = 1; byte < 256; ++byte) {
       for (const Bytes& title :
@@ -74,7 +74,7 @@ TEST(TitleText, EveryByteValueOnItsOwnAndBeforeAnother) {
 }
 
 TEST(TitleText, ATitleOfPrintableAsciiIsItself) {
-  songcatalog::TitleText text;
+  textconv::TitleText text;
   const Bytes title{'a', ',', '"', ' ', '~'};
   for (const LanguageMode mode : {LanguageMode::C, LanguageMode::E})
     EXPECT_EQ(encoded(text, title, mode), "a,\" ~");

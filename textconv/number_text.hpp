@@ -1,4 +1,5 @@
-// The pieces a row is made of, written straight into the output: the caller has made room.
+// Numbers and bytes as text, written straight into an output buffer: the caller has made room.
+// Both programs write every number they print through these.
 #pragma once
 
 #include <array>
@@ -8,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace songcatalog {
+namespace textconv {
 
 // "-9223372036854775808"
 inline constexpr std::size_t longest_decimal = 20;
@@ -25,6 +26,19 @@ inline std::uint8_t* put_bytes(std::uint8_t* out, std::span<const std::uint8_t> 
 }
 
 namespace detail {
+// The two lower-case hexadecimal digits of each byte value, so that a listing line costs a few
+// table reads rather than a division per digit.
+inline constexpr std::size_t byte_values = 256;
+inline constexpr std::array<char, 2 * byte_values> hex_pairs = [] {
+  constexpr std::string_view digits = "0123456789abcdef";
+  constexpr std::size_t base = 16;
+  std::array<char, 2 * byte_values> pairs{};
+  for (std::size_t value = 0; value < byte_values; ++value) {
+    pairs[2 * value] = digits[value / base];
+    pairs[2 * value + 1] = digits[value % base];
+  }
+  return pairs;
+}();
 // The two digits of each value 0 to 99: a number costs a table read per two digits.
 inline constexpr std::size_t decimal_pair_values = 100;
 extern const std::array<char, 2 * decimal_pair_values> decimal_pairs;
@@ -47,7 +61,23 @@ inline std::uint8_t* put_decimal(std::uint8_t* out, std::int64_t value) {
   return out + 5;
 }
 
+// Exactly two, four or eight lower-case hexadecimal digits of `value`.
+inline std::uint8_t* put_hex_byte(std::uint8_t* out, std::uint8_t value) {
+  std::memcpy(out, &detail::hex_pairs[2 * std::size_t{value}], 2);
+  return out + 2;
+}
+inline std::uint8_t* put_hex16(std::uint8_t* out, std::uint16_t value) {
+  constexpr int byte_bits = 8;
+  return put_hex_byte(put_hex_byte(out, static_cast<std::uint8_t>(value >> byte_bits)),
+                      static_cast<std::uint8_t>(value));
+}
+inline std::uint8_t* put_hex32(std::uint8_t* out, std::uint32_t value) {
+  constexpr int half_bits = 16;
+  return put_hex16(put_hex16(out, static_cast<std::uint16_t>(value >> half_bits)),
+                   static_cast<std::uint16_t>(value));
+}
+
 // Two lower-case hexadecimal digits for each byte, without separators.
 std::uint8_t* put_hex_bytes(std::uint8_t* out, std::span<const std::uint8_t> bytes);
 
-}  // namespace songcatalog
+}  // namespace textconv

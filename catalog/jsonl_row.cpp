@@ -1,11 +1,11 @@
 // JSON Lines: one object per line, its keys in the order of the CSV header. A string's double
 // quotes, backslashes and control characters are escaped, the five that have one with their
 // short escape (\b \f \n \r \t), the others as \u00XX; everything else is written as UTF-8.
-#include "app/songcatalog/escape_scan.hpp"
-#include "app/songcatalog/field_text.hpp"
-#include "app/songcatalog/row_formats.hpp"
+#include "catalog/escape_scan.hpp"
+#include "catalog/row_formats.hpp"
+#include "textconv/number_text.hpp"
 
-namespace songcatalog::detail {
+namespace catalog::detail {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::uint8_t* write_jsonl_row(std::uint8_t* out, const CatalogRow& row, bool wit
   return put_text(out, "}\n");
 }
 
-}  // namespace songcatalog::detail
+}  // namespace catalog::detail

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace songcatalog {
+namespace textconv {
 
 // A code unit takes at most three bytes of UTF-8; a surrogate pair, two units, takes four.
 inline constexpr std::size_t utf8_bytes_per_unit = 3;
@@ -49,4 +49,4 @@ class ByteCharacters {
   std::array<std::uint32_t, byte_values> packed_;
 };
 
-}  // namespace songcatalog
+}  // namespace textconv

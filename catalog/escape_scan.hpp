@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace songcatalog {
+namespace catalog {
 
 // The offset of the first comma, double quote, CR or LF, or text.size().
 std::size_t find_csv_escape(std::span<const std::uint8_t> text) noexcept;
@@ -17,4 +17,4 @@ std::size_t find_tsv_escape(std::span<const std::uint8_t> text) noexcept;
 // text.size().
 std::size_t find_json_escape(std::span<const std::uint8_t> text) noexcept;
 
-}  // namespace songcatalog
+}  // namespace catalog

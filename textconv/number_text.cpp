@@ -1,15 +1,12 @@
-#include "app/songcatalog/field_text.hpp"
+#include "textconv/number_text.hpp"
 
 #include <array>
 #include <bit>
 #include <limits>
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#define SONGCATALOG_SSE2 1
-#include <emmintrin.h>
-#endif
+#include "textconv/simd.hpp"
 
-namespace songcatalog {
+namespace textconv {
 
 namespace {
 
@@ -18,7 +15,6 @@ constexpr unsigned pair_base = detail::decimal_pair_values;
 constexpr unsigned quad_base = pair_base * pair_base;
 constexpr int nibble_bits = 4;
 constexpr unsigned nibble_mask = 0xF;
-constexpr std::string_view hex_digits = "0123456789abcdef";
 
 using detail::decimal_pairs;
 
@@ -106,7 +102,7 @@ std::uint8_t* put_any_decimal(std::uint8_t* out, std::int64_t value) {
 
 std::uint8_t* put_hex_bytes(std::uint8_t* out, std::span<const std::uint8_t> bytes) {
   std::size_t k = 0;
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
   // Sixteen bytes at a time: each nibble becomes '0' + n, plus the distance from '9' + 1 to
   // 'a' when it is above 9.
   constexpr std::size_t block = 16;
@@ -129,12 +125,8 @@ std::uint8_t* put_hex_bytes(std::uint8_t* out, std::span<const std::uint8_t> byt
     out += hex_digits_per_byte * block;
   }
 #endif
-  for (; k < bytes.size(); ++k) {
-    const std::uint8_t byte = bytes[k];
-    *out++ = static_cast<std::uint8_t>(hex_digits[byte >> nibble_bits]);
-    *out++ = static_cast<std::uint8_t>(hex_digits[byte & nibble_mask]);
-  }
+  for (; k < bytes.size(); ++k) out = put_hex_byte(out, bytes[k]);
   return out;
 }
 
-}  // namespace songcatalog
+}  // namespace textconv

@@ -1,10 +1,10 @@
 // TSV: fields separated by tabs, lines ended by LF; inside a field a backslash, a tab, LF and
 // CR are written as \\, \t, \n and \r.
-#include "app/songcatalog/escape_scan.hpp"
-#include "app/songcatalog/field_text.hpp"
-#include "app/songcatalog/row_formats.hpp"
+#include "catalog/escape_scan.hpp"
+#include "catalog/row_formats.hpp"
+#include "textconv/number_text.hpp"
 
-namespace songcatalog::detail {
+namespace catalog::detail {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::uint8_t* write_tsv_row(std::uint8_t* out, const CatalogRow& row, bool with_
   return out;
 }
 
-}  // namespace songcatalog::detail
+}  // namespace catalog::detail

@@ -1,12 +1,12 @@
-#include "app/songcatalog/utf8_encoding.hpp"
+#include "textconv/utf8_encoding.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/songcatalog/case_name.hpp"
-#include "tests/songcatalog/utf8_reference.hpp"
+#include "tests/support/case_name.hpp"
+#include "tests/textconv/utf8_reference.hpp"
 
 namespace {
 
@@ -23,17 +23,16 @@ Bytes units_le(const std::u16string& units) {
 
 std::string from_utf16(const std::u16string& units) {
   const Bytes input = units_le(units);
-  std::string out(songcatalog::utf8_bytes_per_unit * units.size() + songcatalog::utf8_slack_bytes,
-                  '\0');
-  out.resize(songcatalog::utf16le_to_utf8(input, reinterpret_cast<std::uint8_t*>(out.data())));
+  std::string out(textconv::utf8_bytes_per_unit * units.size() + textconv::utf8_slack_bytes, '\0');
+  out.resize(textconv::utf16le_to_utf8(input, reinterpret_cast<std::uint8_t*>(out.data())));
   return out;
 }
 
 std::string from_latin1(const std::string& text) {
   const Bytes input(text.begin(), text.end());
-  std::string out(
-      songcatalog::utf8_bytes_per_latin1_byte * text.size() + songcatalog::utf8_slack_bytes, '\0');
-  out.resize(songcatalog::latin1_to_utf8(input, reinterpret_cast<std::uint8_t*>(out.data())));
+  std::string out(textconv::utf8_bytes_per_latin1_byte * text.size() + textconv::utf8_slack_bytes,
+                  '\0');
+  out.resize(textconv::latin1_to_utf8(input, reinterpret_cast<std::uint8_t*>(out.data())));
   return out;
 }
 
@@ -76,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         Utf16Case{"StopsAtAZeroUnitAfterABlock",
                   std::u16string{u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', 0, u'9'},
                   "12345678"}),
-    songcatalog_test::CaseName{});
+    tests_support::CaseName{});
 
 // Texts of every length up to 40 units, with one or two characters beyond ASCII at every
 // place, so that each block boundary meets text of every kind.
@@ -90,7 +89,7 @@ TEST(Utf16ToUtf8, BlocksOfAsciiMeetOtherCharactersAnywhere) {
           const char16_t unit =
               (k == at || k == at + 9) ? other : static_cast<char16_t>('a' + k % 26);
           units += unit;
-          expected += songcatalog_test::utf8_of(unit);
+          expected += textconv_test::utf8_of(unit);
         }
         EXPECT_EQ(from_utf16(units), expected) << "length " << length << ", at " << at;
       }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace songcatalog_test {
+namespace textconv_test {
 
 inline std::string utf8_of(char32_t c) {
   std::string out;
@@ -26,4 +26,4 @@ inline std::string utf8_of(char32_t c) {
   return out;
 }
 
-}  // namespace songcatalog_test
+}  // namespace textconv_test

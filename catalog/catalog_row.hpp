@@ -5,7 +5,7 @@
 
 #include "textconv/convert_title.hpp"
 
-namespace songcatalog {
+namespace catalog {
 
 // One song of the catalogue, as its fields are written.
 struct CatalogRow {
@@ -20,4 +20,4 @@ struct CatalogRow {
   std::span<const std::uint8_t> title_bytes;
 };
 
-}  // namespace songcatalog
+}  // namespace catalog

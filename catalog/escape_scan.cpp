@@ -1,15 +1,11 @@
-#include "app/songcatalog/escape_scan.hpp"
+#include "catalog/escape_scan.hpp"
 
 #include <bit>
 
 #include "songdata/block_scan.hpp"
+#include "textconv/simd.hpp"
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#define SONGCATALOG_SSE2 1
-#include <emmintrin.h>
-#endif
-
-namespace songcatalog {
+namespace catalog {
 
 namespace {
 
@@ -27,7 +23,7 @@ struct AnyOfFour {
   static bool byte(std::uint8_t c) {
     return c == First || c == Second || c == Third || c == Fourth;
   }
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
   static __m128i block(__m128i bytes) {
     return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(First)),
                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Second))),
@@ -44,7 +40,7 @@ struct JsonEscapes {
   static bool byte(std::uint8_t c) {
     return c == double_quote || c == backslash || c <= last_control;
   }
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
   static __m128i block(__m128i bytes) {
     // Unsigned: a byte is a control character when the smaller of it and 0x1F is itself.
     const __m128i controls = _mm_set1_epi8(last_control);
@@ -57,7 +53,7 @@ struct JsonEscapes {
 
 template <typename Escapes>
 std::size_t find_first(std::span<const std::uint8_t> text) noexcept {
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
   // An overlapped byte holds no byte to escape, or the scan would have stopped before it.
   if (text.size() >= songdata::scan_block_size) {
     return songdata::scan_blocks(text.size(), [&](std::size_t at) {
@@ -91,4 +87,4 @@ std::size_t find_json_escape(std::span<const std::uint8_t> text) noexcept {
   return find_first<JsonEscapes>(text);
 }
 
-}  // namespace songcatalog
+}  // namespace catalog

@@ -1,15 +1,12 @@
-#include "app/songcatalog/utf8_encoding.hpp"
+#include "textconv/utf8_encoding.hpp"
 
 #include <array>
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#define SONGCATALOG_SSE2 1
-#include <emmintrin.h>
-#endif
+#include "textconv/simd.hpp"
 
-namespace songcatalog {
+namespace textconv {
 
 namespace {
 
@@ -120,7 +117,7 @@ class UnitDecoder {
       out_ = put_packed(out_, packed_units[unit_at(next_)]);
   }
 
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
   // The next eight units: written at once when all are ASCII, through the table when none is
   // the end unit or a surrogate, and one by one otherwise. False at the end unit.
   bool decode_block() {
@@ -168,7 +165,7 @@ class UnitDecoder {
 
 std::size_t utf16le_to_utf8(std::span<const std::uint8_t> units, std::uint8_t* out) noexcept {
   UnitDecoder decoder(units, out);
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
   while (decoder.remaining() >= block_units)
     if (!decoder.decode_block()) return decoder.written();
 #endif
@@ -189,7 +186,7 @@ std::size_t latin1_to_utf8(std::span<const std::uint8_t> text, std::uint8_t* out
     }
     for (; k < end; ++k) out = put_packed(out, packed_units[text[k]]);
   };
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
   constexpr std::size_t block = 16;
   while (k + block <= text.size()) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
@@ -232,4 +229,4 @@ std::size_t ByteCharacters::encode(std::span<const std::uint8_t> text,
   return static_cast<std::size_t>(out - start);
 }
 
-}  // namespace songcatalog
+}  // namespace textconv

@@ -1,8 +1,8 @@
-#include "app/songcatalog/row_writer.hpp"
+#include "catalog/row_writer.hpp"
 
-#include "app/songcatalog/row_formats.hpp"
+#include "catalog/row_formats.hpp"
 
-namespace songcatalog {
+namespace catalog {
 
 std::string_view RowWriter::header() const {
   switch (format_) {
@@ -30,4 +30,4 @@ std::uint8_t* RowWriter::write(std::uint8_t* out, const CatalogRow& row) const {
   return out;
 }
 
-}  // namespace songcatalog
+}  // namespace catalog

@@ -1,17 +1,17 @@
-#include "app/songcatalog/row_writer.hpp"
+#include "catalog/row_writer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/songcatalog/case_name.hpp"
+#include "tests/support/case_name.hpp"
 
 namespace {
 
-using songcatalog::CatalogRow;
-using songcatalog::OutputFormat;
-using songcatalog::RowWriter;
+using catalog::CatalogRow;
+using catalog::OutputFormat;
+using catalog::RowWriter;
 using textconv::LanguageMode;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -24,9 +24,9 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
 std::string written(OutputFormat format, bool with_bytes, const CatalogRow& row) {
   constexpr std::size_t guard = 64;
   constexpr std::uint8_t guard_byte = 0xA5;
-  Bytes buffer(songcatalog::longest_row + guard, guard_byte);
+  Bytes buffer(catalog::longest_row + guard, guard_byte);
   const std::uint8_t* end = RowWriter(format, with_bytes).write(buffer.data(), row);
-  for (std::size_t k = songcatalog::longest_row; k < buffer.size(); ++k)
+  for (std::size_t k = catalog::longest_row; k < buffer.size(); ++k)
     EXPECT_EQ(buffer[k], guard_byte) << "written beyond longest_row";
   return std::string(reinterpret_cast<const char*>(buffer.data()),
                      reinterpret_cast<const char*>(end));
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Utf8PassesThrough", "\xE4\xBD\xA0\xE5\xA5\xBD \xC3\xA9", false,
                   "\xE4\xBD\xA0\xE5\xA5\xBD \xC3\xA9", "\xE4\xBD\xA0\xE5\xA5\xBD \xC3\xA9",
                   "\xE4\xBD\xA0\xE5\xA5\xBD \xC3\xA9"}),
-    songcatalog_test::CaseName{});
+    tests_support::CaseName{});
 
 TEST(RowWriter, HeadersNameTheFieldsInOrder) {
   EXPECT_EQ(RowWriter(OutputFormat::csv, false).header(),
@@ -166,7 +166,7 @@ TEST(RowWriter, TheLongestRowsFit) {
     const CatalogRow row{-2147483647 - 1,  LanguageMode::C, -2147483647 - 1, INT64_MIN, true,
                          bytes_of(*title), title_bytes};
     for (const OutputFormat format : {OutputFormat::csv, OutputFormat::tsv, OutputFormat::jsonl})
-      EXPECT_LE(written(format, true, row).size(), songcatalog::longest_row);
+      EXPECT_LE(written(format, true, row).size(), catalog::longest_row);
   }
 }
 

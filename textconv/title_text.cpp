@@ -1,27 +1,20 @@
-#include "app/songcatalog/title_text.hpp"
+#include "textconv/title_text.hpp"
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#define SONGCATALOG_SSE2 1
-#include <emmintrin.h>
-#endif
+#include "textconv/simd.hpp"
 
-namespace songcatalog {
+namespace textconv {
 
 namespace {
-
-using textconv::LanguageMode;
 
 constexpr std::uint8_t first_printable = 0x20;
 constexpr std::uint8_t last_printable = 0x7E;
 constexpr std::uint8_t last_ascii = 0x7F;
-constexpr char32_t first_surrogate = 0xD800;
-constexpr char32_t surrogate_mask = 0xF800;
 
 // True when every byte of `text` is `kept`: 16 bytes at a time where the machine allows, the
 // last block overlapping the one before it.
 template <typename Kept, typename KeptBlock>
 bool all_bytes(std::span<const std::uint8_t> text, Kept kept, KeptBlock kept_block) {
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
   constexpr std::size_t block = 16;
   const auto block_kept = [&](std::size_t at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
@@ -45,7 +38,7 @@ bool all_printable(std::span<const std::uint8_t> text) {
   return all_bytes(
       text, [](std::uint8_t c) { return c >= first_printable && c <= last_printable; },
       [](auto bytes) {
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
         // As signed bytes the printable ones are 0x20 to 0x7E and all others lie outside.
         return _mm_and_si128(
             _mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first_printable - 1))),
@@ -61,7 +54,7 @@ bool all_ascii(std::span<const std::uint8_t> text) {
   return all_bytes(
       text, [](std::uint8_t c) { return c <= last_ascii; },
       [](auto bytes) {
-#if defined(SONGCATALOG_SSE2)
+#if defined(SONGTITLES_SSE2)
         return _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-1));
 #else
         return bytes;
@@ -72,27 +65,18 @@ bool all_ascii(std::span<const std::uint8_t> text) {
 // The unit that mode V gives for each byte value on its own.
 std::array<char16_t, ByteCharacters::byte_values> vietnamese_units() {
   std::array<char16_t, ByteCharacters::byte_values> units{};
-  std::array<std::uint8_t, textconv::code_units_capacity(1, LanguageMode::V)> converted{};
+  std::array<std::uint8_t, code_units_capacity(1, LanguageMode::V)> converted{};
   for (std::size_t byte = 0; byte < units.size(); ++byte) {
     const std::array row{static_cast<std::uint8_t>(byte)};
-    if (textconv::convert_title_into(row, LanguageMode::V, converted) > textconv::end_unit_bytes)
+    if (convert_title_into(row, LanguageMode::V, converted) > end_unit_bytes)
       units[byte] = static_cast<char16_t>(converted[0] | converted[1] << 8);
   }
   return units;
 }
 
-bool holds_surrogate(const std::array<char16_t, ByteCharacters::byte_values>& units) {
-  for (const char16_t unit : units)
-    if ((unit & surrogate_mask) == first_surrogate) return true;
-  return false;
-}
-
 }  // namespace
 
-TitleText::TitleText() : vietnamese_(vietnamese_units()) {
-  // Units that pair up as surrogates must be decoded together, not byte by byte.
-  vietnamese_bytewise_ = !holds_surrogate(vietnamese_units());
-}
+TitleText::TitleText() : vietnamese_(vietnamese_units()) {}
 
 std::span<const std::uint8_t> TitleText::encode(std::span<const std::uint8_t> title,
                                                 LanguageMode mode) {
@@ -113,7 +97,6 @@ std::span<const std::uint8_t> TitleText::encode_gbk(std::span<const std::uint8_t
 }
 
 std::span<const std::uint8_t> TitleText::encode_vietnamese(std::span<const std::uint8_t> title) {
-  if (!vietnamese_bytewise_) return encode_units(title, LanguageMode::V);
   return std::span(utf8_).first(vietnamese_.encode(title, utf8_.data()));
 }
 
@@ -124,8 +107,8 @@ std::span<const std::uint8_t> TitleText::encode_latin1(std::span<const std::uint
 
 std::span<const std::uint8_t> TitleText::encode_units(std::span<const std::uint8_t> title,
                                                       LanguageMode mode) {
-  const std::size_t size = textconv::convert_title_into(title, mode, units_);
+  const std::size_t size = convert_title_into(title, mode, units_);
   return std::span(utf8_).first(utf16le_to_utf8(std::span(units_).first(size), utf8_.data()));
 }
 
-}  // namespace songcatalog
+}  // namespace textconv

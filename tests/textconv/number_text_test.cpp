@@ -1,4 +1,4 @@
-#include "app/songcatalog/field_text.hpp"
+#include "textconv/number_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 namespace {
 
 std::string decimal(std::int64_t value) {
-  std::array<std::uint8_t, songcatalog::longest_decimal> text{};
-  const std::uint8_t* end = songcatalog::put_decimal(text.data(), value);
+  std::array<std::uint8_t, textconv::longest_decimal> text{};
+  const std::uint8_t* end = textconv::put_decimal(text.data(), value);
   return {reinterpret_cast<const char*>(text.data()), reinterpret_cast<const char*>(end)};
 }
 
@@ -43,7 +43,7 @@ TEST(PutHexBytes, WritesTwoLowerCaseDigitsPerByte) {
   for (std::size_t length = 0; length <= 40; ++length) {
     for (std::size_t start = 0; start + length <= bytes.size(); start += 37) {
       std::vector<std::uint8_t> text(2 * length);
-      EXPECT_EQ(songcatalog::put_hex_bytes(text.data(), std::span(bytes).subspan(start, length)),
+      EXPECT_EQ(textconv::put_hex_bytes(text.data(), std::span(bytes).subspan(start, length)),
                 text.data() + text.size());
       EXPECT_EQ(std::string(text.begin(), text.end()), expected.substr(2 * start, 2 * length));
     }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace songcatalog_test {
+namespace tests_support {
 
 // Names a parameterized test after its case's `name`.
 struct CaseName {
@@ -14,4 +14,4 @@ struct CaseName {
   }
 };
 
-}  // namespace songcatalog_test
+}  // namespace tests_support

@@ -2,11 +2,11 @@
 // quote, CR or LF is enclosed in double quotes, and its double quotes are doubled.
 #include <cstring>
 
-#include "app/songcatalog/escape_scan.hpp"
-#include "app/songcatalog/field_text.hpp"
-#include "app/songcatalog/row_formats.hpp"
+#include "catalog/escape_scan.hpp"
+#include "catalog/row_formats.hpp"
+#include "textconv/number_text.hpp"
 
-namespace songcatalog::detail {
+namespace catalog::detail {
 
 namespace {
 
@@ -43,4 +43,4 @@ std::uint8_t* write_csv_row(std::uint8_t* out, const CatalogRow& row, bool with_
   return put_text(put_delimited_fields(out, row, with_bytes, separator, put_field), line_end);
 }
 
-}  // namespace songcatalog::detail
+}  // namespace catalog::detail

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/songcatalog/catalog_options.hpp"
-#include "app/songcatalog/catalog_row.hpp"
+#include "catalog/catalog_options.hpp"
+#include "catalog/catalog_row.hpp"
 #include "songdata/layout.hpp"
 
-namespace songcatalog {
+namespace catalog {
 
 // Every field but the title and the bytes fits in this many bytes, with the separators, the
 // quotes, the keys and the line end of any format.
@@ -36,4 +36,4 @@ class RowWriter {
   bool with_bytes_;
 };
 
-}  // namespace songcatalog
+}  // namespace catalog
