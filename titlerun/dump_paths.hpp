@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/os.hpp"
-
-namespace songtitles {
+namespace titlerun {
 
 // The paths of the two dump files of record index `index` in `directory`: "<index>_raw.dat"
 // and "<index>_masked.dat". Assigned into strings the run holds, so that naming them allocates
@@ -19,4 +17,4 @@ struct DumpPaths {
   void name_for(const std::string& directory, std::int32_t index);
 };
 
-}  // namespace songtitles
+}  // namespace titlerun

@@ -1,8 +1,8 @@
-#include "app/songtitles/song_number.hpp"
+#include "titlerun/song_number.hpp"
 
 #include <limits>
 
-namespace songtitles {
+namespace titlerun {
 
 namespace {
 
@@ -29,4 +29,4 @@ std::int32_t parse_song_number(const char* text) {
   return static_cast<std::int32_t>(positive > highest ? highest : positive);
 }
 
-}  // namespace songtitles
+}  // namespace titlerun

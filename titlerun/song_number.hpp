@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace songtitles {
+namespace titlerun {
 
 // Song numbers up to this one end a run silently before any file is opened.
 inline constexpr std::int32_t last_ignored_song_number = 20000;
@@ -12,4 +12,4 @@ inline constexpr std::int32_t last_ignored_song_number = 20000;
 // so that no long number can alias a valid one.
 std::int32_t parse_song_number(const char* text);
 
-}  // namespace songtitles
+}  // namespace titlerun

@@ -1,15 +1,15 @@
-#include "app/songtitles/title_list.hpp"
+#include "titlerun/title_list.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "app/songtitles/text_format.hpp"
 #include "songdata/block_scan.hpp"
+#include "textconv/number_text.hpp"
 #include "textconv/simd.hpp"
 
-namespace songtitles {
+namespace titlerun {
 
 namespace {
 
@@ -64,8 +64,8 @@ void write_title_row(platform::OutputFile& file, std::span<const std::uint8_t> c
 }
 
 void RowText::start(std::int32_t song_number) {
-  char* const text = reinterpret_cast<char*>(bytes_.data());
-  const auto length = static_cast<std::size_t>(put_decimal(text, song_number) - text);
+  std::uint8_t* const text = bytes_.data();
+  const auto length = static_cast<std::size_t>(textconv::put_decimal(text, song_number) - text);
   text[length] = ' ';
   size_ = length + 1;
 }
@@ -76,4 +76,4 @@ void RowText::append(std::span<const std::uint8_t> title) {
   size_ += length;
 }
 
-}  // namespace songtitles
+}  // namespace titlerun

@@ -1,10 +1,10 @@
-#include "app/songtitles/dump_files.hpp"
+#include "titlerun/dump_paths.hpp"
 
 #include <string_view>
 
-#include "app/songtitles/text_format.hpp"
+#include "textconv/number_text.hpp"
 
-namespace songtitles {
+namespace titlerun {
 
 namespace {
 
@@ -33,11 +33,11 @@ DumpPaths::DumpPaths(const std::string& directory) {
 }
 
 void DumpPaths::name_for(const std::string& directory, std::int32_t index) {
-  char digits[longest_index];
-  const std::string_view text(digits,
-                              static_cast<std::size_t>(put_decimal(digits, index) - digits));
+  std::uint8_t digits[longest_index];
+  const auto length = static_cast<std::size_t>(textconv::put_decimal(digits, index) - digits);
+  const std::string_view text(reinterpret_cast<const char*>(digits), length);
   assign_path(raw, directory, text, raw_suffix);
   assign_path(masked, directory, text, masked_suffix);
 }
 
-}  // namespace songtitles
+}  // namespace titlerun

@@ -9,7 +9,7 @@
 #include "songdata/layout.hpp"
 #include "textconv/convert_title.hpp"
 
-namespace songtitles {
+namespace titlerun {
 
 // UTF-16LE title lists start with FF FE; the 8-bit text of mode E has no mark.
 void write_byte_order_mark(platform::OutputFile& file, textconv::LanguageMode mode);
@@ -36,4 +36,4 @@ class RowText {
   std::size_t size_ = 0;
 };
 
-}  // namespace songtitles
+}  // namespace titlerun

@@ -1,8 +1,8 @@
-#include "app/songtitles/listing.hpp"
+#include "titlerun/listing.hpp"
 
-#include "app/songtitles/text_format.hpp"
+#include "titlerun/text_line.hpp"
 
-namespace songtitles {
+namespace titlerun {
 
 void print_summary_line(platform::OutputFile& out, const songdata::SongIndex& index) {
   out.append(TextLine{}
@@ -16,19 +16,19 @@ void print_summary_line(platform::OutputFile& out, const songdata::SongIndex& in
 void print_location_line(platform::OutputFile& out, const songdata::TitleRead& read) {
   // 8 + 2 + 2 + 1 + 2 + 2 + 4 + 2 + 11 + 1 characters at most.
   constexpr std::size_t longest_line = 35;
-  char* const start = reinterpret_cast<char*>(out.reserve(longest_line));
-  char* p = put_hex32(start, static_cast<std::uint32_t>(read.location));
+  std::uint8_t* const start = out.reserve(longest_line);
+  std::uint8_t* p = textconv::put_hex32(start, static_cast<std::uint32_t>(read.location));
   *p++ = ' ';
   *p++ = ' ';
-  p = put_hex_byte(p, read.entry.block);
+  p = textconv::put_hex_byte(p, read.entry.block);
   *p++ = ' ';
-  p = put_hex_byte(p, read.entry.page);
-  *p++ = ' ';
-  *p++ = ' ';
-  p = put_hex16(p, read.entry.unit);
+  p = textconv::put_hex_byte(p, read.entry.page);
   *p++ = ' ';
   *p++ = ' ';
-  p = put_decimal(p, read.record_index);
+  p = textconv::put_hex16(p, read.entry.unit);
+  *p++ = ' ';
+  *p++ = ' ';
+  p = textconv::put_decimal(p, read.record_index);
   *p++ = '\n';
   out.commit(static_cast<std::size_t>(p - start));
 }
@@ -47,4 +47,4 @@ void print_shortest_line(platform::OutputFile& out, const songdata::ShortestReco
                  .view());
 }
 
-}  // namespace songtitles
+}  // namespace titlerun

@@ -5,7 +5,7 @@
 #include "platform/output.hpp"
 #include "songdata/song_data.hpp"
 
-namespace songtitles {
+namespace titlerun {
 
 // "%d/ %d records\n" with the flag count and the entry count.
 void print_summary_line(platform::OutputFile& out, const songdata::SongIndex& index);
@@ -16,4 +16,4 @@ void print_location_line(platform::OutputFile& out, const songdata::TitleRead& r
 // "Shortest at: %d ( 0x%08x, 0x%04x)" with index, offset and gap, without a line feed.
 void print_shortest_line(platform::OutputFile& out, const songdata::ShortestRecord& shortest);
 
-}  // namespace songtitles
+}  // namespace titlerun
