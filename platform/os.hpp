@@ -48,7 +48,7 @@ class File {
   // opening never waits for a FIFO's writer.
   Error open_for_reading(const std::string& path);
   // Opens `path` (UTF-8) for writing, creating it when missing but never emptying it: callers
-  // check the identity of the file actually opened before they call empty().
+  // check the identity of the file actually opened before they call truncate().
   Error open_for_writing(const std::string& path);
   static File standard_output();
   static File standard_error();
@@ -60,7 +60,7 @@ class File {
   // The size of a regular file when it was opened; 0 for anything else.
   std::uint64_t size() const;
   // Cuts a regular file to 0 bytes; leaves anything else (a device, a pipe) as it is.
-  Error empty();
+  Error truncate();
 
   // Up to `buffer.size()` bytes from `offset` on into `buffer`; `got` is 0 at the end of the
   // file. Waits out interruptions.

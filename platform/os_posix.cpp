@@ -143,7 +143,7 @@ Error File::identity(FileIdentity& out) const {
   return 0;
 }
 
-Error File::empty() {
+Error File::truncate() {
   // A file that was empty when it was opened needs no cutting.
   if (!regular_ || size_ == 0) return 0;
   if (ftruncate(descriptor_of(handle_), 0) != 0) return errno;

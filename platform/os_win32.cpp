@@ -238,7 +238,7 @@ Error File::identity(FileIdentity& out) const {
   return error;
 }
 
-Error File::empty() {
+Error File::truncate() {
   // A file that was empty when it was opened needs no cutting.
   if (!regular_ || size_ == 0) return 0;
   LARGE_INTEGER start{};

@@ -10,11 +10,17 @@
 
 namespace platform {
 
+// The song data of a run and which file holds it, so that no output is ever that file.
+class SongSource : public songdata::ByteSource {
+ public:
+  virtual const FileIdentity& identity() const = 0;
+};
+
 // The song data file, open for reading for the whole run. A regular file is read through a
 // mapping, which costs no system call per read; anything else (a block device, /dev/null, a
 // file that cannot be mapped, a file that shrank under its mapping) with positioned reads,
 // whose end is wherever a read first returns nothing.
-class SongDataFile final : public songdata::ByteSource {
+class SongDataFile final : public SongSource {
  public:
   enum class Reads {
     mapped_where_possible,
@@ -30,7 +36,7 @@ class SongDataFile final : public songdata::ByteSource {
   // 0, or why `path` cannot serve: directories and anything that cannot be positioned are
   // refused (see File::open_for_reading).
   Error open(const std::string& path, Reads reads = Reads::mapped_where_possible);
-  const FileIdentity& identity() const { return identity_; }
+  const FileIdentity& identity() const override { return identity_; }
 
   songdata::ByteView read(std::uint64_t offset, std::size_t length) override;
 

@@ -22,6 +22,9 @@
 
 namespace songdata {
 
+// Bits of an entry's bytes: the unit's high byte comes first.
+inline constexpr int bits_per_byte = 8;
+
 // The index table starts at this byte; it has no header or count.
 inline constexpr std::uint64_t index_table_offset = 3364;
 // Bytes block, page, unit high byte, unit low byte whose bit 0 is the entry's flag.
@@ -61,6 +64,13 @@ struct SongRange {
   std::int32_t last_song;
   textconv::LanguageMode mode;
   std::int32_t first_record;
+
+  constexpr bool holds(std::int32_t song) const { return song >= first_song && song <= last_song; }
+  // The record index of song number `song` of this range. A run's later rows go on counting
+  // past the range's last song, so `song` may lie beyond it.
+  constexpr std::int64_t record_of(std::int64_t song) const {
+    return first_record + (song - first_song);
+  }
 };
 
 // The ranges in ascending order of song number; they lie at index slots 0, 7939, 14582 and
@@ -80,8 +90,8 @@ struct SongClass {
 // The mode and record index of `song_number`; nothing when it lies in no range.
 constexpr std::optional<SongClass> classify_song_number(std::int32_t song_number) {
   for (const SongRange& range : song_ranges) {
-    if (song_number >= range.first_song && song_number <= range.last_song)
-      return SongClass{range.mode, range.first_record + (song_number - range.first_song)};
+    if (range.holds(song_number))
+      return SongClass{range.mode, static_cast<std::int32_t>(range.record_of(song_number))};
   }
   return std::nullopt;
 }

@@ -1,9 +1,6 @@
 #include "songdata/song_index.hpp"
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#define SONGDATA_SSE2 1
-#include <emmintrin.h>
-#endif
+#include "textconv/simd.hpp"
 
 namespace songdata {
 
@@ -23,18 +20,24 @@ struct TableScan {
 TableScan scan_table(const std::uint8_t* table, std::size_t count) {
   std::size_t k = 0;
   std::int32_t flags = 0;
-#if defined(SONGDATA_SSE2)
-  // Four entries at a time: an entry is the terminator when it is zero apart from its flag bit.
-  const __m128i all_but_flag = _mm_set1_epi32(static_cast<int>(0xFEFF'FFFFu));
-  const __m128i flag_bits = _mm_set1_epi32(1);
+#if defined(SONGTITLES_SSE2)
+  // Four entries at a time, each read as a little-endian 32-bit lane whose top byte is the
+  // entry's last byte: an entry is the terminator when it is zero apart from its flag bit.
+  constexpr std::size_t lanes = 4;
+  constexpr int last_byte_shift = (index_entry_size - 1) * bits_per_byte;
+  constexpr std::uint32_t lane_flag_bit = std::uint32_t{index_flag_bit} << last_byte_shift;
+  const __m128i all_but_flag = _mm_set1_epi32(static_cast<int>(~lane_flag_bit));
+  const __m128i flag_bits = _mm_set1_epi32(index_flag_bit);
   __m128i flag_sums = _mm_setzero_si128();
-  for (; k + 4 <= count; k += 4) {
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + k * 4));
+  for (; k + lanes <= count; k += lanes) {
+    const __m128i four =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + k * index_entry_size));
     const __m128i zero = _mm_cmpeq_epi32(_mm_and_si128(four, all_but_flag), _mm_setzero_si128());
     if (_mm_movemask_epi8(zero) != 0) break;
-    flag_sums = _mm_add_epi32(flag_sums, _mm_and_si128(_mm_srli_epi32(four, 24), flag_bits));
+    flag_sums =
+        _mm_add_epi32(flag_sums, _mm_and_si128(_mm_srli_epi32(four, last_byte_shift), flag_bits));
   }
-  alignas(16) std::int32_t sums[4];
+  alignas(16) std::int32_t sums[lanes];
   _mm_store_si128(reinterpret_cast<__m128i*>(sums), flag_sums);
   flags = sums[0] + sums[1] + sums[2] + sums[3];
 #endif

@@ -29,20 +29,42 @@ struct SongIndex {
   // Entries read with their flag bit set, the terminator's included.
   std::int32_t flag_count = 0;
 
-  // Record index i uses slot i - 20001. Slots from the terminator on, and slots outside the
-  // table, read as zero entries.
-  IndexEntry entry_for_record(std::int32_t record_index) const {
-    const std::int64_t slot = std::int64_t{record_index} - first_indexed_record;
-    if (slot < 0 || slot >= entry_count) return {};
-    const std::uint8_t* entry = &entries[static_cast<std::size_t>(slot) * index_entry_size];
+  // Record index i uses slot i - 20001.
+  static constexpr std::int64_t slot_of(std::int64_t record_index) {
+    return record_index - first_indexed_record;
+  }
+  // True when the record's slot lies before the terminator: its entry is one the table holds.
+  bool holds_record(std::int64_t record_index) const {
+    const std::int64_t slot = slot_of(record_index);
+    return slot >= 0 && slot < entry_count;
+  }
+
+  // Slots from the terminator on, and slots outside the table, read as zero entries.
+  IndexEntry entry_for_record(std::int64_t record_index) const {
+    if (!holds_record(record_index)) return {};
+    const std::uint8_t* entry =
+        &entries[static_cast<std::size_t>(slot_of(record_index)) * index_entry_size];
     return {entry[0], entry[1], unit_of(entry), (entry[3] & index_flag_bit) != 0};
   }
 
   // Bytes 2 and 3 big-endian, without the flag bit.
   static std::uint16_t unit_of(const std::uint8_t* entry) {
-    return static_cast<std::uint16_t>(entry[2] << 8 | (entry[3] & ~index_flag_bit & 0xFF));
+    constexpr auto unit_low_bits = static_cast<std::uint8_t>(~index_flag_bit);
+    return static_cast<std::uint16_t>(entry[2] << bits_per_byte | (entry[3] & unit_low_bits));
   }
 };
+
+// Where a record lies: the entry of its slot and the location that entry gives.
+struct RecordLocation {
+  IndexEntry entry;
+  std::int64_t location = 0;
+};
+
+// The one way from a record index to its record, for every reader of the product.
+inline RecordLocation locate_record(const SongIndex& index, std::int64_t record_index) {
+  const IndexEntry entry = index.entry_for_record(record_index);
+  return {entry, record_location(entry.block, entry.page, entry.unit)};
+}
 
 // Fills `index` from the table: entries up to the first whose block, page and unit are all 0
 // (the flag bit does not count), up to 20300 slots, and up to the last entry whose four bytes

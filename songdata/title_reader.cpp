@@ -3,12 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#define SONGDATA_SSE2 1
-#include <emmintrin.h>
-#endif
-
 #include "songdata/block_scan.hpp"
+#include "textconv/simd.hpp"
 
 namespace songdata {
 
@@ -19,7 +15,7 @@ namespace {
 // where the machine allows: titles are up to 255 bytes long.
 std::size_t unmask_until_key(std::span<const std::uint8_t> stored, std::uint8_t key,
                              std::uint8_t* out) {
-#if defined(SONGDATA_SSE2)
+#if defined(SONGTITLES_SSE2)
   if (stored.size() >= scan_block_size) {
     const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
     // Bytes of an overlapped block unmask to the same values twice, and hold no key.
@@ -69,8 +65,9 @@ TitleRead TitleReader::read_title(ByteSource& source, const SongIndex& index,
                                   std::int32_t record_index) {
   TitleRead read;
   read.record_index = record_index;
-  read.entry = index.entry_for_record(record_index);
-  read.location = record_location(read.entry.block, read.entry.page, read.entry.unit);
+  const RecordLocation record = locate_record(index, record_index);
+  read.entry = record.entry;
+  read.location = record.location;
   if (read.location > largest_location) {
     title_.clear();
     read.status = ReadStatus::out_of_reach;

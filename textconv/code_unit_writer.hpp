@@ -6,11 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#include <emmintrin.h>
-#endif
-
 #include "textconv/convert_title.hpp"
+#include "textconv/simd.hpp"
 
 namespace textconv::detail {
 
@@ -33,7 +30,7 @@ class CodeUnitWriter {
 
   void put_byte(std::uint8_t byte) noexcept { *next_++ = byte; }
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
+#if defined(SONGTITLES_SSE2)
   // Stores sixteen units without counting them; advance_units then keeps the first `count`.
   void put_widened(__m128i low_units, __m128i high_units) noexcept {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), low_units);

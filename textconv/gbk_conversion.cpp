@@ -2,12 +2,9 @@
 #include <bit>
 #include <cstddef>
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
-#include <emmintrin.h>
-#endif
-
 #include "textconv/code_unit_writer.hpp"
 #include "textconv/mode_conversions.hpp"
+#include "textconv/simd.hpp"
 #include "textconv/tables/gbk_to_unicode.hpp"
 
 namespace textconv::detail {
@@ -54,7 +51,7 @@ const std::uint8_t* put_printable_run(CodeUnitWriter& writer, const std::uint8_t
   // A lone ASCII character among GBK codes is not worth a block.
   writer.put_unit(*next++);
   if (next == end || !is_printable(*next)) return next;
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
+#if defined(SONGTITLES_SSE2)
   constexpr std::ptrdiff_t block = 16;
   while (end - next >= block) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
@@ -77,7 +74,7 @@ const std::uint8_t* put_printable_run(CodeUnitWriter& writer, const std::uint8_t
   return next;
 }
 
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
+#if defined(SONGTITLES_SSE2)
 constexpr std::ptrdiff_t code_block_bytes = 16;
 constexpr std::size_t code_block_units = 8;
 
@@ -88,10 +85,13 @@ constexpr std::size_t code_block_units = 8;
 std::size_t put_code_run(CodeUnitWriter& writer, const std::uint8_t* next) noexcept {
   const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
   // As 16-bit lanes, each pair holds its first byte low and its second byte high.
-  const __m128i leads = _mm_and_si128(pairs, _mm_set1_epi16(0x00FF));
-  const __m128i trails = _mm_srli_epi16(pairs, 8);
-  const __m128i lead_in_table = _mm_and_si128(_mm_cmpgt_epi16(leads, _mm_set1_epi16(0x80)),
-                                              _mm_cmplt_epi16(leads, _mm_set1_epi16(0xFF)));
+  constexpr short low_byte = 0x00FF;
+  constexpr int byte_bits = 8;
+  const __m128i leads = _mm_and_si128(pairs, _mm_set1_epi16(low_byte));
+  const __m128i trails = _mm_srli_epi16(pairs, byte_bits);
+  const __m128i lead_in_table =
+      _mm_and_si128(_mm_cmpgt_epi16(leads, _mm_set1_epi16(gbk_first_lead - 1)),
+                    _mm_cmplt_epi16(leads, _mm_set1_epi16(gbk_last_lead + 1)));
   const __m128i trail_in_row = _mm_cmpgt_epi16(trails, _mm_set1_epi16(gbk_first_trail - 1));
   const __m128i usable = _mm_and_si128(lead_in_table, trail_in_row);
   const auto codes =
@@ -103,7 +103,9 @@ std::size_t put_code_run(CodeUnitWriter& writer, const std::uint8_t* next) noexc
   constexpr auto slot_bias =
       static_cast<short>(gbk_first_lead * gbk_trails_per_lead + gbk_first_trail);
   const __m128i slots = _mm_and_si128(
-      usable, _mm_sub_epi16(_mm_add_epi16(_mm_mullo_epi16(leads, _mm_set1_epi16(192)), trails),
+      usable, _mm_sub_epi16(_mm_add_epi16(_mm_mullo_epi16(leads, _mm_set1_epi16(static_cast<short>(
+                                                                     gbk_trails_per_lead))),
+                                          trails),
                             _mm_set1_epi16(slot_bias)));
   alignas(16) std::uint16_t slot[code_block_units];
   _mm_store_si128(reinterpret_cast<__m128i*>(slot), slots);
@@ -130,7 +132,7 @@ std::size_t convert_gbk_row(std::span<const std::uint8_t> row, std::uint8_t* out
         next = put_printable_run(writer, next, end);
         continue;
       }
-#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
+#if defined(SONGTITLES_SSE2)
       if (end - next >= code_block_bytes) {
         if (const std::size_t codes = put_code_run(writer, next); codes > 0) {
           next += codes * 2;

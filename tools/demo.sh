@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds songtitles and the sample song data file, then runs the tool on it for one song
-# number (20001 unless another is given) and shows what the run wrote.
+# Builds both programs and the sample song data file, then runs songtitles on it for one song
+# number (20001 unless another is given), shows what the run wrote, and shows the first rows
+# of the sample's catalogue from songcatalog.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -8,7 +9,7 @@ tools/install_deps.sh
 song="${1:-20001}"
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target songtitles make_sample >/dev/null
+cmake --build --preset release -j "$(nproc)" --target songtitles songcatalog make_sample make_song_data >/dev/null
 mkdir -p build/sample
 build/release/tools/sample/make_sample sample/titles.txt build/sample/songs.bin
 
@@ -24,9 +25,11 @@ tail -n 1 listing.txt; echo
 echo "--- titles.txt, first rows, as UTF-8:"
 # Modes C and V write UTF-16LE with a byte-order mark, mode E 8-bit text; rows end in 0D 00.
 if [ "$(head -c 2 titles.txt | od -An -tx1 | tr -d ' ')" = "fffe" ]; then
-  iconv -f UTF-16LE -t UTF-8 titles.txt | sed 's/^\xef\xbb\xbf//' | tr '\r' '\n' | head -n 12
+  iconv -f UTF-16LE -t UTF-8 titles.txt | sed '1s/^\xef\xbb\xbf//' | tr '\r' '\n' | head -n 12
 else
-  tr -d '\000' <titles.txt | tr '\r' '\n' | head -n 12
+  tr -d '\000' <titles.txt | iconv -f ISO-8859-1 -t UTF-8 | tr '\r' '\n' | head -n 12
 fi
 echo "--- dump files:"
 ls -l -- *_raw.dat *_masked.dat 2>/dev/null || true
+echo "--- songcatalog --songs 20001-20005 songs.bin:"
+../release/bin/songcatalog --songs 20001-20005 songs.bin | tr -d '\r'

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/song_bounds.hpp"
+
 namespace songcatalog {
 
 namespace {
@@ -33,7 +35,6 @@ constexpr std::array<OptionDefinition, 7> known_options{{
 
 constexpr char option_marker = '-';
 constexpr char value_separator = '=';
-constexpr char bound_separator = '-';
 
 std::string quoted(std::string_view text) {
   std::string shown;
@@ -95,55 +96,6 @@ std::optional<LanguageMode> mode_named(std::string_view name) {
   if (name == "E") return LanguageMode::E;
   if (name == "V") return LanguageMode::V;
   return std::nullopt;
-}
-
-// A bound of a song range: decimal digits only. Empty when absent; `too_large` when above the
-// largest song number a run can hold.
-struct Bound {
-  std::optional<std::int32_t> value;
-  bool well_formed = true;
-  bool too_large = false;
-};
-
-Bound parse_bound(std::string_view digits) {
-  Bound bound;
-  if (digits.empty()) return bound;
-  std::int64_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') {
-      bound.well_formed = false;
-      return bound;
-    }
-    value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-      bound.too_large = true;
-      return bound;
-    }
-  }
-  bound.value = static_cast<std::int32_t>(value);
-  return bound;
-}
-
-// The bounds of "A-B", "A-" or "-B"; an empty problem when they are well formed.
-struct RangeParse {
-  SongBounds bounds;
-  std::string_view problem;
-};
-
-RangeParse parse_song_range(std::string_view text) {
-  constexpr std::string_view malformed = "expected A-B, A- or -B";
-  const std::size_t separator = text.find(bound_separator);
-  if (separator == std::string_view::npos) return {{}, malformed};
-  const Bound first = parse_bound(text.substr(0, separator));
-  const Bound last = parse_bound(text.substr(separator + 1));
-  if (!first.well_formed || !last.well_formed) return {{}, malformed};
-  if (first.too_large || last.too_large) return {{}, "a bound is above 2147483647"};
-  if (!first.value && !last.value) return {{}, malformed};
-  SongBounds bounds;
-  if (first.value) bounds.first = *first.value;
-  if (last.value) bounds.last = *last.value;
-  if (bounds.first > bounds.last) return {{}, "the first song is above the last"};
-  return {bounds, {}};
 }
 
 class Parser {
@@ -220,7 +172,7 @@ class Parser {
         }
         return fail("invalid mode " + quoted(value) + ": expected C, E or V");
       case OptionId::songs: {
-        const RangeParse range = parse_song_range(value);
+        const catalog::SongBoundsText range = catalog::parse_song_bounds(value);
         if (!range.problem.empty())
           return fail("invalid song range " + quoted(value) + ": " + std::string(range.problem));
         options.songs = range.bounds;

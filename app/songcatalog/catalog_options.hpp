@@ -1,31 +1,19 @@
 // What a catalogue run is asked for on its command line.
 #pragma once
 
-#include <cstdint>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "textconv/convert_title.hpp"
+#include "catalog/catalog_options.hpp"
 
 namespace songcatalog {
 
-enum class OutputFormat { csv, tsv, jsonl };
+using catalog::OutputFormat;
+using catalog::SongBounds;
 
-// Inclusive bounds on the song numbers listed; a bound left open is the extreme of its type.
-struct SongBounds {
-  std::int32_t first = std::numeric_limits<std::int32_t>::min();
-  std::int32_t last = std::numeric_limits<std::int32_t>::max();
-};
-
-struct CatalogOptions {
-  OutputFormat format = OutputFormat::csv;
-  // Only the songs of this language mode; all when empty.
-  std::optional<textconv::LanguageMode> mode;
-  SongBounds songs;
-  // A last field with the unmasked title bytes in hexadecimal.
-  bool bytes = false;
+// What the catalogue lists and how, and where it reads and writes.
+struct CatalogOptions : catalog::CatalogOptions {
   // Standard output when empty.
   std::optional<std::string> output_path;
   std::string song_path;

@@ -5,9 +5,9 @@
 #include <new>
 #include <string_view>
 
-#include "app/songcatalog/catalog.hpp"
 #include "app/songcatalog/catalog_options.hpp"
 #include "app/songcatalog/help_text.hpp"
+#include "catalog/catalog.hpp"
 #include "platform/platform.hpp"
 #include "songdata/song_index.hpp"
 
@@ -22,7 +22,19 @@ constexpr std::size_t message_buffer_size = 4096;
 constexpr std::string_view out_of_memory = "out of memory";
 constexpr std::string_view standard_output_name = "standard output";
 constexpr std::string_view standard_error_name = "standard error";
-constexpr std::string_view is_the_song_data_file = "is the song data file";
+constexpr std::array<std::string_view, 1> forbidden_reasons{"is the song data file"};
+
+// The catalogue's rows formatted straight into the output's buffer.
+class OutputRowSink final : public catalog::RowSink {
+ public:
+  explicit OutputRowSink(platform::OutputFile& output) : output_(output) {}
+  std::uint8_t* reserve(std::size_t size) override { return output_.reserve(size); }
+  void commit(std::size_t size) override { output_.commit(size); }
+  bool failed() const override { return output_.error() != 0; }
+
+ private:
+  platform::OutputFile& output_;
+};
 
 // Writes `text` to standard output: the answer to --help and --version.
 int print_text(platform::Sink& standard_output, platform::OutputFile& err, std::string_view text) {
@@ -45,10 +57,11 @@ int print_usage_error(platform::OutputFile& err, std::string_view error) {
 // output is emptied.
 class Run {
  public:
-  Run(const CatalogOptions& options, const RunEnvironment& environment, platform::OutputFile& err)
+  Run(const CatalogOptions& options, const shell::RunEnvironment& environment,
+      platform::OutputFile& err)
       : options_(options),
         environment_(environment),
-        err_(err),
+        reporter_(err, program_name),
         index_(std::make_unique<songdata::SongIndex>()),
         output_(options.output_path.value_or(std::string(standard_output_name)),
                 catalog_buffer_size),
@@ -56,14 +69,19 @@ class Run {
 
   int execute() {
     if (const platform::Error error =
-            song_data_.open(options_.song_path, platform::SongDataFile::Reads::mapped_in_passing);
+            shell::open_song_source(environment_, options_.song_path,
+                                    platform::SongDataFile::Reads::mapped_in_passing, song_data_);
         error != 0)
       return fail(options_.song_path, platform::error_text(error));
-    if (const int status = check_standard_streams(); status != success) return status;
-    if (const int error = songdata::load_song_index(song_data_, *index_); error != 0)
+    if (const int status = shell::check_standard_streams(environment_, song_data_->identity(),
+                                                         !options_.output_path, reporter_);
+        status != success)
+      return status;
+    if (const int error = songdata::load_song_index(*song_data_, *index_); error != 0)
       return fail(options_.song_path, platform::error_text(error));
     if (const int status = open_output(); status != success) return status;
-    const int error = write_catalog(song_data_, *index_, options_, output_);
+    OutputRowSink rows(output_);
+    const int error = catalog::write_catalog(*song_data_, *index_, options_, rows);
     // Whatever ended the catalogue, the rows written so far reach the output.
     const bool closed = output_.close();
     if (error != 0) return fail(options_.song_path, platform::error_text(error));
@@ -72,53 +90,34 @@ class Run {
   }
 
  private:
-  // A standard stream that is the song data file would write into it: the run ends before
-  // anything is written, saying why on the other stream.
-  int check_standard_streams() {
-    const platform::FileIdentity& song = song_data_.identity();
-    if (environment_.error_identity == song) {
-      err_.attach(environment_.standard_output);
-      return fail(standard_error_name, is_the_song_data_file);
-    }
-    if (!options_.output_path && environment_.output_identity == song)
-      return fail(standard_output_name, is_the_song_data_file);
-    return success;
-  }
-
   int open_output() {
     if (!options_.output_path) {
       output_.attach(environment_.standard_output);
       return success;
     }
-    const std::string& path = *options_.output_path;
-    const std::array forbidden{song_data_.identity()};
+    const std::array forbidden{song_data_->identity()};
     platform::FileIdentity identity;
-    const platform::OutputRefusal refusal =
-        platform::open_guarded(path, forbidden, output_file_, identity);
-    if (refusal.forbidden) return fail(path, is_the_song_data_file);
-    if (refusal.error != 0) return fail(path, platform::error_text(refusal.error));
-    if (const platform::Error error = output_file_.empty(); error != 0)
-      return fail(path, platform::error_text(error));
+    if (const int status = shell::open_output(*options_.output_path, forbidden, forbidden_reasons,
+                                              output_file_, identity, reporter_);
+        status != success)
+      return status;
     output_.attach(output_sink_);
     return success;
   }
 
-  int fail(std::string_view what, std::string_view reason) {
-    platform::write_message(err_, program_name, what, reason);
-    return failure;
-  }
+  int fail(std::string_view what, std::string_view reason) { return reporter_.fail(what, reason); }
 
   const CatalogOptions& options_;
-  const RunEnvironment& environment_;
-  platform::OutputFile& err_;
-  platform::SongDataFile song_data_;
+  const shell::RunEnvironment& environment_;
+  shell::Reporter reporter_;
+  std::unique_ptr<platform::SongSource> song_data_;
   std::unique_ptr<songdata::SongIndex> index_;
   platform::File output_file_;
   platform::OutputFile output_;
   platform::FileSink output_sink_;
 };
 
-int execute_action(const CommandLine& line, const RunEnvironment& environment,
+int execute_action(const CommandLine& line, const shell::RunEnvironment& environment,
                    platform::OutputFile& err) {
   switch (line.action) {
     case CommandAction::help:
@@ -135,7 +134,8 @@ int execute_action(const CommandLine& line, const RunEnvironment& environment,
 
 // Running out of memory is said through `err`, whose buffer is already there: once `err` is
 // gone, so is standard error, which closing it closes.
-int execute(const CommandLine& line, const RunEnvironment& environment, platform::OutputFile& err) {
+int execute(const CommandLine& line, const shell::RunEnvironment& environment,
+            platform::OutputFile& err) {
   try {
     return execute_action(line, environment, err);
   } catch (const std::bad_alloc&) {
@@ -146,7 +146,7 @@ int execute(const CommandLine& line, const RunEnvironment& environment, platform
 
 }  // namespace
 
-int run(std::span<const std::string> args, const RunEnvironment& environment) {
+int run(std::span<const std::string> args, const shell::RunEnvironment& environment) {
   try {
     const CommandLine line = parse_command_line(args.empty() ? args : args.subspan(1));
     platform::OutputFile err(std::string(standard_error_name), message_buffer_size);
@@ -157,20 +157,6 @@ int run(std::span<const std::string> args, const RunEnvironment& environment) {
     return status;
   } catch (const std::bad_alloc&) {
     platform::report_out_of_memory(environment.standard_error, program_name);
-    return failure;
-  }
-}
-
-int run_main(int argc, char** argv) {
-  platform::prepare_process();
-  platform::StandardStreams streams;
-  try {
-    const std::vector<std::string> args = platform::command_line(argc, argv);
-    const RunEnvironment environment{streams.output(), streams.error(), streams.output_identity(),
-                                     streams.error_identity()};
-    return run(args, environment);
-  } catch (const std::bad_alloc&) {
-    platform::report_out_of_memory(streams.error(), program_name);
     return failure;
   }
 }

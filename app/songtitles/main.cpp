@@ -1,5 +1,6 @@
 #include "app/songtitles/run.hpp"
+#include "titlerun/title_run.hpp"
 
 int main(int argc, char** argv) {
-  return songtitles::run_main(argc, argv);
+  return shell::run_main(argc, argv, titlerun::program_name, songtitles::run);
 }

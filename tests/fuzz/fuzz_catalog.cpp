@@ -1,56 +1,64 @@
-// Fuzz target: the whole catalogue of an arbitrary song data file in memory (the input's
+// Fuzz target: songcatalog's whole run over an arbitrary song data file in memory (the input's
 // layout is described in run_input.hpp; its song number picks the options). Checks that the
-// catalogue is written whole and in the shape of its format: lines of valid UTF-8, one per row,
-// each ended as the format ends its lines.
+// run succeeds and that the catalogue is written whole and in the shape of its format: lines of
+// valid UTF-8, one per row, each ended as the format ends its lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
-#include "app/songcatalog/catalog.hpp"
+#include "app/songcatalog/run.hpp"
+#include "catalog/catalog.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 #include "tests/fuzz/run_input.hpp"
 
 namespace {
 
-using songcatalog::OutputFormat;
+using catalog::OutputFormat;
 
-// Smaller than the program's buffer, so that rows cross the buffer's end every few rows and the
-// flushes between them are fuzzed too.
-constexpr std::size_t output_buffer_size = 4096;
 constexpr std::uint32_t continuation_mask = 0xC0;
 constexpr std::uint32_t continuation_bits = 0x80;
 
-// The options a catalogue runs with, from the low bits of the input's song number: the format,
-// a mode, the --bytes field, and song bounds around the number itself.
-songcatalog::CatalogOptions options_of(const fuzz::RunInput& input) {
+// The command line a catalogue runs with, from the low bits of the input's song number: the
+// format, a mode, --bytes, and song bounds around the number itself.
+std::vector<std::string> arguments_of(const fuzz::RunInput& input, OutputFormat& format) {
   const auto bits = static_cast<std::uint32_t>(input.song_number);
-  songcatalog::CatalogOptions options;
   constexpr OutputFormat formats[] = {OutputFormat::csv, OutputFormat::tsv, OutputFormat::jsonl};
-  options.format = formats[bits % 3];
-  switch (bits / 3 % 4) {
-    case 1:
-      options.mode = textconv::LanguageMode::C;
-      break;
-    case 2:
-      options.mode = textconv::LanguageMode::E;
-      break;
-    case 3:
-      options.mode = textconv::LanguageMode::V;
-      break;
-    default:
-      break;
-  }
-  options.bytes = (bits & 0x10) != 0;
-  if ((bits & 0x20) != 0) options.songs.first = input.song_number;
+  constexpr const char* format_names[] = {"csv", "tsv", "jsonl"};
+  constexpr const char* mode_names[] = {nullptr, "C", "E", "V"};
+  format = formats[bits % 3];
+  std::vector<std::string> args{"songcatalog", "--format", format_names[bits % 3]};
+  if (const char* mode = mode_names[bits / 3 % 4]) args.insert(args.end(), {"--mode", mode});
+  if ((bits & 0x10) != 0) args.emplace_back("--bytes");
   constexpr std::int64_t bounded_span = 2000;
-  if ((bits & 0x40) != 0)
-    options.songs.last = static_cast<std::int32_t>(std::min<std::int64_t>(
-        std::int64_t{input.song_number} + bounded_span, std::numeric_limits<std::int32_t>::max()));
-  return options;
+  if (input.song_number >= 0 && (bits & 0x60) != 0) {
+    const std::int64_t last = std::min<std::int64_t>(std::int64_t{input.song_number} + bounded_span,
+                                                     std::numeric_limits<std::int32_t>::max());
+    args.emplace_back("--songs");
+    args.push_back(((bits & 0x20) != 0 ? std::to_string(input.song_number) : "") + "-" +
+                   ((bits & 0x40) != 0 ? std::to_string(last) : ""));
+  }
+  args.emplace_back("songs.bin");
+  return args;
 }
+
+// The song data of the input, as the run's song data file.
+class InputSource final : public platform::SongSource {
+ public:
+  explicit InputSource(std::span<const std::uint8_t> data) : memory_(data) {}
+  songdata::ByteView read(std::uint64_t offset, std::size_t length) override {
+    return memory_.read(offset, length);
+  }
+  const platform::FileIdentity& identity() const override { return identity_; }
+
+ private:
+  songdata::MemorySource memory_;
+  platform::FileIdentity identity_;
+};
 
 // The catalogue is valid UTF-8, holds no control character its format escapes, and ends its
 // last line.
@@ -85,8 +93,8 @@ void check_text(const fuzz::Bytes& text, OutputFormat format) {
 
 struct CatalogPlace {
   fuzz::RunInput input;
-  platform::MemorySink sink;
-  songdata::SongIndex index;
+  platform::MemorySink out;
+  platform::MemorySink err;
 };
 
 }  // namespace
@@ -95,15 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::unique_ptr<CatalogPlace> place = std::make_unique<CatalogPlace>();
   fuzz::decode_run_input(std::span(data, size), place->input);
   const fuzz::RunInput& input = place->input;
-  const songcatalog::CatalogOptions options = options_of(input);
-  songdata::MemorySource source(input.song_data);
-  fuzz::require(songdata::load_song_index(source, place->index) == 0, "memory reads never fail");
-  place->sink.clear();
-  platform::OutputFile output("standard output", output_buffer_size);
-  output.attach(place->sink);
-  fuzz::require(songcatalog::write_catalog(source, place->index, options, output) == 0,
+  OutputFormat format = OutputFormat::csv;
+  const std::vector<std::string> args = arguments_of(input, format);
+  place->out.clear();
+  place->err.clear();
+  shell::RunEnvironment environment{place->out, place->err, std::nullopt, std::nullopt};
+  environment.open_source = [&](const std::string&, platform::SongDataFile::Reads,
+                                std::unique_ptr<platform::SongSource>& source) {
+    source = std::make_unique<InputSource>(input.song_data);
+    return 0;
+  };
+  fuzz::require(songcatalog::run(args, environment) == 0,
                 "the catalogue of memory is written whole");
-  fuzz::require(output.close(), "the catalogue reaches its output");
-  check_text(place->sink.bytes(), options.format);
+  fuzz::require(place->err.bytes().empty(), "a catalogue of memory says nothing on standard error");
+  check_text(place->out.bytes(), format);
   return 0;
 }

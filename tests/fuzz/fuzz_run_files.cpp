@@ -38,7 +38,7 @@ class RunPlace {
 
   const std::string& song_data() const { return song_data_; }
   const std::string& title_list() const { return title_list_; }
-  songtitles::RunEnvironment environment() {
+  shell::RunEnvironment environment() {
     return {out_, err_, std::nullopt, std::nullopt, directory_.path()};
   }
 

@@ -38,7 +38,7 @@ TEST_F(OutputGuard, OpensAnOrdinaryOutputWithoutEmptyingIt) {
   EXPECT_FALSE(
       platform::open_guarded(dir_.file("titles.txt"), forbidden_, file, identity).refused());
   EXPECT_EQ(test_support::read_file(dir_.file("titles.txt")), (Bytes{'o', 'l', 'd'}));
-  EXPECT_EQ(file.empty(), 0);
+  EXPECT_EQ(file.truncate(), 0);
   EXPECT_EQ(test_support::read_file(dir_.file("titles.txt")), Bytes{});
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/songcatalog/catalog_options.hpp"
-#include "tests/songcatalog/case_name.hpp"
+#include "tests/support/case_name.hpp"
 
 namespace {
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{"LaterValuesWin",
                      {"-f", "jsonl", "-m", "C", "-s", "1-2", "-o", "other", "-f", "tsv", "-m", "E",
                       "-s", "30001-30010", "-b", "-o", "out.tsv", "songs.bin"}}),
-    songcatalog_test::CaseName{});
+    tests_support::CaseName{});
 
 TEST(CommandLine, AValueMayStartWithADashAndDashDashEndsTheOptions) {
   const CommandLine open_first = parse({"--songs", "-27939", "--", "-songs.bin"});
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TheFirstErrorDecides",
                   {"-f", "xml", "-m", "X"},
                   "invalid format 'xml': expected csv, tsv or jsonl"}),
-    songcatalog_test::CaseName{});
+    tests_support::CaseName{});
 
 TEST(CommandLine, LargestBoundIsAccepted) {
   const CommandLine line = parse({"-s", "2147483647-2147483647", "songs.bin"});

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/failing_source.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tools/songfile/song_description.hpp"
 
@@ -35,7 +37,7 @@ class Run : public testing::Test {
     return identity;
   }
 
-  int run(const songcatalog::RunEnvironment& environment) {
+  int run(const shell::RunEnvironment& environment) {
     const std::vector<std::string> args{"songcatalog", song_path()};
     return songcatalog::run(args, environment);
   }
@@ -93,6 +95,23 @@ TEST_F(Run, AStandardErrorThatCannotBeWrittenFailsAUsageErrorAllTheSame) {
   platform::MemorySink err;
   EXPECT_EQ(songcatalog::run(help, {full_out, err, std::nullopt, std::nullopt}), 1);
   EXPECT_EQ(err.text(), "songcatalog: standard output: No space left on device\n");
+}
+
+// Read 1 is the index table, each row one read after it: a read that fails in the middle of the
+// catalogue ends the run with its message, and the rows before it stay written.
+TEST_F(Run, AReadErrorInTheMiddleOfTheCatalogueFailsAfterTheRowsBeforeIt) {
+  constexpr int failing_read = 100;
+  platform::MemorySink out;
+  platform::MemorySink err;
+  shell::RunEnvironment environment{out, err, std::nullopt, std::nullopt};
+  environment.open_source = [&](const std::string&, platform::SongDataFile::Reads,
+                                std::unique_ptr<platform::SongSource>& source) {
+    source = std::make_unique<test_support::FailingSource>(song_bytes_, failing_read);
+    return 0;
+  };
+  EXPECT_EQ(run(environment), 1);
+  EXPECT_EQ(err.text(), "songcatalog: " + song_path() + ": Input/output error\n");
+  EXPECT_EQ(out.text().size(), 38u + (failing_read - 2) * 64u);
 }
 
 }  // namespace

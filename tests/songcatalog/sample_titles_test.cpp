@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "songdata/layout.hpp"
-#include "tests/songcatalog/utf8_reference.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tool_run.hpp"
+#include "tests/textconv/utf8_reference.hpp"
 
 namespace {
 
-using songcatalog_test::utf8_of;
+using textconv_test::utf8_of;
 
 using test_support::Bytes;
 using test_support::ToolResult;

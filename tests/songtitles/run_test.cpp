@@ -24,7 +24,7 @@ class Run : public testing::Test {
   void TearDown() override { EXPECT_EQ(test_support::read_file(file("songs.bin")), song_bytes_); }
   std::string file(const std::string& name) const { return dir_.file(name); }
 
-  int run(const songtitles::RunEnvironment& environment) {
+  int run(const shell::RunEnvironment& environment) {
     const std::array<std::string, 4> args{"songtitles", "20001", file("songs.bin"),
                                           file("titles.txt")};
     return songtitles::run(args, environment);

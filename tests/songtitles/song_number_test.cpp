@@ -1,10 +1,10 @@
-#include "app/songtitles/song_number.hpp"
+#include "titlerun/song_number.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using songtitles::parse_song_number;
+using titlerun::parse_song_number;
 
 TEST(ParseSongNumber, ReadsLikeAtolButSaturatesAtThe32BitLimits) {
   const struct {

@@ -1,4 +1,4 @@
-#include "app/songtitles/title_list.hpp"
+#include "titlerun/title_list.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@ Bytes written_by(Write write) {
 TEST(TitleList, ByteOrderMarkOnlyForUtf16Modes) {
   using textconv::LanguageMode;
   for (const LanguageMode mode : {LanguageMode::C, LanguageMode::V}) {
-    EXPECT_EQ(written_by([&](auto& f) { songtitles::write_byte_order_mark(f, mode); }),
+    EXPECT_EQ(written_by([&](auto& f) { titlerun::write_byte_order_mark(f, mode); }),
               (Bytes{0xFF, 0xFE}));
   }
-  EXPECT_EQ(written_by([](auto& f) { songtitles::write_byte_order_mark(f, LanguageMode::E); }),
+  EXPECT_EQ(written_by([](auto& f) { titlerun::write_byte_order_mark(f, LanguageMode::E); }),
             Bytes{});
 }
 
@@ -66,16 +66,15 @@ TEST(TitleList, RowsEndAtTheFirstUnitOfTwoZeroBytes) {
       {"NoEndUnit", {'A', 0, 'B'}, {'A', 0, 0x0D, 0}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(written_by([&](auto& f) { songtitles::write_title_row(f, c.units); }), c.row)
-        << c.name;
+    EXPECT_EQ(written_by([&](auto& f) { titlerun::write_title_row(f, c.units); }), c.row) << c.name;
   }
 }
 
 TEST(TitleList, RowTextIsTheSongNumberInFiveCharactersABlankAndTheTitle) {
-  const auto text = [](const songtitles::RowText& row) {
+  const auto text = [](const titlerun::RowText& row) {
     return std::string(row.bytes().begin(), row.bytes().end());
   };
-  songtitles::RowText row;
+  titlerun::RowText row;
   row.start(20001);
   EXPECT_EQ(text(row), "20001 ");
   row.append(test_support::bytes_of("Hi"));

@@ -1,0 +1,53 @@
+#include "textconv/number_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string decimal(std::int64_t value) {
+  std::array<std::uint8_t, textconv::longest_decimal> text{};
+  const std::uint8_t* end = textconv::put_decimal(text.data(), value);
+  return {reinterpret_cast<const char*>(text.data()), reinterpret_cast<const char*>(end)};
+}
+
+// Every digit count and its edges, on both sides of the five-digit and 32-bit paths.
+TEST(PutDecimal, WritesEveryNumberAsItsDecimalDigits) {
+  std::vector<std::int64_t> values{0,
+                                   std::numeric_limits<std::uint32_t>::max(),
+                                   std::int64_t{std::numeric_limits<std::uint32_t>::max()} + 1,
+                                   std::numeric_limits<std::int64_t>::max(),
+                                   std::numeric_limits<std::int64_t>::min(),
+                                   2'389'837'846};
+  for (std::int64_t power = 1; power <= std::numeric_limits<std::int64_t>::max() / 10;
+       power *= 10) {
+    for (const std::int64_t value : {power - 1, power, power + 1, 10 * power - 1})
+      values.insert(values.end(), {value, -value});
+  }
+  for (const std::int64_t value : values) EXPECT_EQ(decimal(value), std::to_string(value)) << value;
+}
+
+// Every byte value, at every place of a block and of the tail.
+TEST(PutHexBytes, WritesTwoLowerCaseDigitsPerByte) {
+  std::vector<std::uint8_t> bytes;
+  std::string expected;
+  for (int value = 0; value < 256; ++value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    expected += "0123456789abcdef"[value >> 4];
+    expected += "0123456789abcdef"[value & 0xF];
+  }
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t start = 0; start + length <= bytes.size(); start += 37) {
+      std::vector<std::uint8_t> text(2 * length);
+      EXPECT_EQ(textconv::put_hex_bytes(text.data(), std::span(bytes).subspan(start, length)),
+                text.data() + text.size());
+      EXPECT_EQ(std::string(text.begin(), text.end()), expected.substr(2 * start, 2 * length));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// The one switch for the SIMD paths: SSE2 where the compiler targets it, unless the build asks
+// for the scalar code alone (SONGTITLES_NO_SIMD, set on the simd_switch target by the scalar
+// build). Every SIMD path of the product tests SONGTITLES_SSE2 and nothing else.
+#pragma once
+
+#if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)
+#define SONGTITLES_SSE2 1
+#include <emmintrin.h>
+#endif

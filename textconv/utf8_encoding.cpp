@@ -1,0 +1,232 @@
+#include "textconv/utf8_encoding.hpp"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "textconv/simd.hpp"
+
+namespace textconv {
+
+namespace {
+
+constexpr std::size_t code_unit_size = 2;
+constexpr std::size_t block_units = 8;
+constexpr char32_t replacement_character = 0xFFFD;
+constexpr char32_t first_surrogate = 0xD800;
+constexpr char32_t first_low_surrogate = 0xDC00;
+constexpr char32_t surrogate_mask = 0xF800;
+constexpr char32_t low_surrogate_mask = 0xFC00;
+constexpr char32_t first_supplementary = 0x10000;
+constexpr int surrogate_payload_bits = 10;
+constexpr char32_t largest_one_byte = 0x7F;
+constexpr char32_t largest_two_byte = 0x7FF;
+constexpr std::size_t unit_values = 0x10000;
+// UTF-8 lead bytes of two, three and four bytes, and the marker of a continuation byte, which
+// carries six bits of the character.
+constexpr std::uint32_t two_byte_lead = 0xC0;
+constexpr std::uint32_t three_byte_lead = 0xE0;
+constexpr std::uint32_t four_byte_lead = 0xF0;
+constexpr std::uint32_t continuation = 0x80;
+constexpr int continuation_bits = 6;
+constexpr std::uint32_t continuation_mask = 0x3F;
+constexpr int bits_per_byte = 8;
+// A packed character: its UTF-8 bytes in the low three bytes, first byte lowest, and their
+// count in the top byte.
+constexpr int length_shift = 24;
+
+constexpr std::uint32_t continuation_byte(char32_t c, int shift) {
+  return continuation | ((c >> shift) & continuation_mask);
+}
+
+constexpr std::uint32_t packed(char32_t c) {
+  if (c <= largest_one_byte) return c | 1u << length_shift;
+  if (c <= largest_two_byte)
+    return (two_byte_lead | (c >> continuation_bits)) | continuation_byte(c, 0) << bits_per_byte |
+           2u << length_shift;
+  return (three_byte_lead | (c >> (2 * continuation_bits))) |
+         continuation_byte(c, continuation_bits) << bits_per_byte |
+         continuation_byte(c, 0) << (2 * bits_per_byte) | 3u << length_shift;
+}
+
+// Every code unit packed as the character it stands for on its own: a surrogate as U+FFFD.
+// Encoding a unit is then one table read and one store.
+constexpr std::array<std::uint32_t, unit_values> packed_units = [] {
+  std::array<std::uint32_t, unit_values> all{};
+  for (std::size_t unit = 0; unit < all.size(); ++unit) {
+    const auto c = static_cast<char32_t>(unit);
+    all[unit] = packed((c & surrogate_mask) == first_surrogate ? replacement_character : c);
+  }
+  return all;
+}();
+
+// Stores the packed character's bytes with one four-byte store, which runs past them into the
+// room the output keeps; returns the position after them.
+std::uint8_t* put_packed(std::uint8_t* out, std::uint32_t character) {
+  const std::size_t length = character >> length_shift;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &character, sizeof character);
+  } else {
+    for (std::size_t k = 0; k < length; ++k)
+      out[k] = static_cast<std::uint8_t>(character >> (bits_per_byte * k));
+  }
+  return out + length;
+}
+
+std::uint8_t* put_four_bytes(std::uint8_t* out, char32_t c) {
+  out[0] = static_cast<std::uint8_t>(four_byte_lead | (c >> (3 * continuation_bits)));
+  out[1] = static_cast<std::uint8_t>(continuation_byte(c, 2 * continuation_bits));
+  out[2] = static_cast<std::uint8_t>(continuation_byte(c, continuation_bits));
+  out[3] = static_cast<std::uint8_t>(continuation_byte(c, 0));
+  return out + 4;
+}
+
+char32_t unit_at(const std::uint8_t* at) {
+  return static_cast<char32_t>(at[0] | at[1] << 8);
+}
+
+// Decodes UTF-16 in one pass, keeping its position and output in registers.
+class UnitDecoder {
+ public:
+  UnitDecoder(std::span<const std::uint8_t> units, std::uint8_t* out)
+      : next_(units.data()),
+        end_(units.data() + units.size() / code_unit_size * code_unit_size),
+        out_(out),
+        start_(out) {}
+
+  std::size_t remaining() const { return static_cast<std::size_t>(end_ - next_) / code_unit_size; }
+  std::size_t written() const { return static_cast<std::size_t>(out_ - start_); }
+
+  // Encodes up to `count` units, whatever they hold; false at the end unit.
+  bool decode(std::size_t count) {
+    const std::uint8_t* const stop = next_ + count * code_unit_size;
+    while (next_ < stop) {
+      const char32_t unit = unit_at(next_);
+      next_ += code_unit_size;
+      if (unit == 0) return false;
+      if ((unit & surrogate_mask) == first_surrogate && put_pair(unit)) continue;
+      out_ = put_packed(out_, packed_units[unit]);
+    }
+    return true;
+  }
+
+  // Encodes `count` units that hold neither the end unit nor a surrogate.
+  void decode_plain(std::size_t count) {
+    for (const std::uint8_t* const stop = next_ + count * code_unit_size; next_ < stop;
+         next_ += code_unit_size)
+      out_ = put_packed(out_, packed_units[unit_at(next_)]);
+  }
+
+#if defined(SONGTITLES_SSE2)
+  // The next eight units: written at once when all are ASCII, through the table when none is
+  // the end unit or a surrogate, and one by one otherwise. False at the end unit.
+  bool decode_block() {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next_));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i nul = _mm_cmpeq_epi16(block, zero);
+    const __m128i beyond_ascii = _mm_and_si128(block, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    const int ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(beyond_ascii, zero));
+    const __m128i surrogate =
+        _mm_cmpeq_epi16(_mm_and_si128(block, _mm_set1_epi16(static_cast<short>(surrogate_mask))),
+                        _mm_set1_epi16(static_cast<short>(first_surrogate)));
+    if (_mm_movemask_epi8(_mm_or_si128(nul, surrogate)) != 0) return decode(block_units);
+    if (ascii == 0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out_), _mm_packus_epi16(block, block));
+      out_ += block_units;
+      next_ += block_units * code_unit_size;
+      return true;
+    }
+    decode_plain(block_units);
+    return true;
+  }
+#endif
+
+ private:
+  // A high surrogate that was just read, with the low one after it, is their supplementary
+  // character: true when it was written.
+  bool put_pair(char32_t unit) {
+    if (unit >= first_low_surrogate || next_ == end_) return false;
+    const char32_t low = unit_at(next_);
+    if ((low & low_surrogate_mask) != first_low_surrogate) return false;
+    next_ += code_unit_size;
+    out_ = put_four_bytes(out_, first_supplementary +
+                                    ((unit - first_surrogate) << surrogate_payload_bits) +
+                                    (low - first_low_surrogate));
+    return true;
+  }
+
+  const std::uint8_t* next_;
+  const std::uint8_t* end_;
+  std::uint8_t* out_;
+  std::uint8_t* start_;
+};
+
+}  // namespace
+
+std::size_t utf16le_to_utf8(std::span<const std::uint8_t> units, std::uint8_t* out) noexcept {
+  UnitDecoder decoder(units, out);
+#if defined(SONGTITLES_SSE2)
+  while (decoder.remaining() >= block_units)
+    if (!decoder.decode_block()) return decoder.written();
+#endif
+  decoder.decode(decoder.remaining());
+  return decoder.written();
+}
+
+std::size_t latin1_to_utf8(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept {
+  std::uint8_t* const start = out;
+  std::size_t k = 0;
+  const auto put_bytes_from = [&](std::size_t end) {
+    // Four at a time: the loop costs less than the bytes.
+    for (; k + 4 <= end; k += 4) {
+      out = put_packed(out, packed_units[text[k]]);
+      out = put_packed(out, packed_units[text[k + 1]]);
+      out = put_packed(out, packed_units[text[k + 2]]);
+      out = put_packed(out, packed_units[text[k + 3]]);
+    }
+    for (; k < end; ++k) out = put_packed(out, packed_units[text[k]]);
+  };
+#if defined(SONGTITLES_SSE2)
+  constexpr std::size_t block = 16;
+  while (k + block <= text.size()) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+    if (_mm_movemask_epi8(bytes) != 0) {
+      put_bytes_from(k + block);
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    out += block;
+    k += block;
+  }
+#endif
+  put_bytes_from(text.size());
+  return static_cast<std::size_t>(out - start);
+}
+
+ByteCharacters::ByteCharacters(const std::array<char16_t, byte_values>& units) noexcept {
+  for (std::size_t byte = 0; byte < byte_values; ++byte)
+    packed_[byte] = units[byte] == 0 ? 0 : packed_units[units[byte]];
+}
+
+std::size_t ByteCharacters::encode(std::span<const std::uint8_t> text,
+                                   std::uint8_t* out) const noexcept {
+  std::uint8_t* const start = out;
+  std::size_t k = 0;
+  // Four at a time while none of them ends the text: the loop costs less than the bytes.
+  for (; k + 4 <= text.size(); k += 4) {
+    const std::uint32_t first = packed_[text[k]];
+    const std::uint32_t second = packed_[text[k + 1]];
+    const std::uint32_t third = packed_[text[k + 2]];
+    const std::uint32_t fourth = packed_[text[k + 3]];
+    if (first == 0 || second == 0 || third == 0 || fourth == 0) break;
+    out = put_packed(put_packed(put_packed(put_packed(out, first), second), third), fourth);
+  }
+  for (; k < text.size(); ++k) {
+    const std::uint32_t character = packed_[text[k]];
+    if (character == 0) break;
+    out = put_packed(out, character);
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+}  // namespace textconv

@@ -1,0 +1,79 @@
+#include "titlerun/title_list.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "songdata/block_scan.hpp"
+#include "textconv/number_text.hpp"
+#include "textconv/simd.hpp"
+
+namespace titlerun {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 2> byte_order_mark{0xFF, 0xFE};
+constexpr std::array<std::uint8_t, 2> row_end{0x0D, 0x00};
+
+// Copies the units before the end unit to `out`, which has room for all of them, and returns
+// how many bytes that is. Most rows are long and hold no zero unit before their end, so sixteen
+// units are copied and tested at once where the machine allows.
+std::size_t copy_until_end_unit(std::span<const std::uint8_t> units, std::uint8_t* out) {
+#if defined(SONGTITLES_SSE2)
+  // Units have two bytes each, so a last block that overlaps the one before it still starts
+  // on a unit, and its units are copied the same twice.
+  const std::size_t even_size = units.size() & ~std::size_t{1};
+  if (even_size >= songdata::scan_block_size) {
+    return songdata::scan_blocks(even_size, [&](std::size_t j) {
+      const auto* from = reinterpret_cast<const __m128i*>(units.data() + j);
+      auto* to = reinterpret_cast<__m128i*>(out + j);
+      const __m128i low = _mm_loadu_si128(from);
+      const __m128i high = _mm_loadu_si128(from + 1);
+      _mm_storeu_si128(to, low);
+      _mm_storeu_si128(to + 1, high);
+      const __m128i zero = _mm_setzero_si128();
+      const auto zero_units = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(low, zero))) |
+                              static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)))
+                                  << 16;
+      return zero_units != 0 ? static_cast<std::size_t>(std::countr_zero(zero_units))
+                             : songdata::scan_block_size;
+    });
+  }
+#endif
+  std::size_t j = 0;
+  for (; j + 1 < units.size(); j += 2) {
+    if (units[j] == 0 && units[j + 1] == 0) return j;
+    out[j] = units[j];
+    out[j + 1] = units[j + 1];
+  }
+  return j;
+}
+
+}  // namespace
+
+void write_byte_order_mark(platform::OutputFile& file, textconv::LanguageMode mode) {
+  if (mode != textconv::LanguageMode::E) file.append(byte_order_mark);
+}
+
+void write_title_row(platform::OutputFile& file, std::span<const std::uint8_t> code_units) {
+  std::uint8_t* const out = file.reserve(code_units.size() + row_end.size());
+  const std::size_t length = copy_until_end_unit(code_units, out);
+  std::memcpy(out + length, row_end.data(), row_end.size());
+  file.commit(length + row_end.size());
+}
+
+void RowText::start(std::int32_t song_number) {
+  std::uint8_t* const text = bytes_.data();
+  const auto length = static_cast<std::size_t>(textconv::put_decimal(text, song_number) - text);
+  text[length] = ' ';
+  size_ = length + 1;
+}
+
+void RowText::append(std::span<const std::uint8_t> title) {
+  const std::size_t length = std::min(title.size(), capacity - size_);
+  if (length > 0) std::memcpy(bytes_.data() + size_, title.data(), length);
+  size_ += length;
+}
+
+}  // namespace titlerun
