@@ -384,7 +384,7 @@
     }
     controls.listing.textContent = answer.listing;
     controls.titleFiles.dataset.status = String(answer.status);
-    state.shortest = answer.status === 0 ? answer.shortest : null;
+    state.shortest = answer.shortest;
     drawMap();
     const said = answer.made ? `exit status ${answer.status}` :
       'nothing to do: song numbers up to 20000 end the run at once';

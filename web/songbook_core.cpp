@@ -13,13 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/songcatalog/catalog.hpp"
-#include "app/songcatalog/catalog_options.hpp"
-#include "app/songtitles/song_number.hpp"
-#include "app/songtitles/title_run.hpp"
+#include "catalog/catalog.hpp"
 #include "platform/message.hpp"
 #include "platform/output.hpp"
 #include "songdata/song_data.hpp"
+#include "titlerun/memory_run.hpp"
 
 // Provided by the worker (read_file_slice.js): copies up to `length` bytes of the chosen file
 // from `offset` on to `out` and returns how many, 0 at its end, or a negative file_failure.
@@ -28,14 +26,13 @@ extern "C" int songbook_read_file(double offset, std::size_t length, std::uint8_
 namespace {
 
 constexpr std::string_view catalog_program = "songcatalog";
+enum ExitStatus : int { success = 0, failure = 1 };
 // The worker's answers when a slice cannot be read.
 enum FileFailure : int { unreadable = -1, is_directory = -2 };
 // One call of the worker reads this much at least: a catalogue reads titles a few dozen bytes
 // apart, and a call costs far more than copying a window of them.
 constexpr std::size_t window_size = 1024 * 1024;
 constexpr std::size_t message_capacity = 4096;
-constexpr std::size_t catalog_capacity = 1024 * 1024;
-constexpr std::size_t title_list_capacity = 64 * 1024;
 
 int errno_of(int failure) {
   return failure == is_directory ? EISDIR : EIO;
@@ -84,13 +81,6 @@ class FileSliceSource final : public songdata::ByteSource {
   bool window_at_end_ = false;
 };
 
-// Standard error of one run, as the program would write it.
-struct MessageOutput {
-  platform::MemorySink sink;
-  platform::OutputFile file{"standard error", message_capacity};
-  MessageOutput() { file.attach(sink); }
-};
-
 // What the worker reads back after a call, by number.
 enum Result : int {
   catalogue,
@@ -110,117 +100,77 @@ class Session {
 
   const songdata::SongIndex& index() const { return *index_; }
 
-  int write_catalog(const songcatalog::CatalogOptions& options) {
+  // The catalogue as `songcatalog` writes it to standard output, and its standard error.
+  int write_catalog(const catalog::CatalogOptions& options) {
     clear();
-    MessageOutput err;
-    platform::MemorySink sink;
-    int status = songtitles::success;
-    if (const int error = songdata::load_song_index(source_, *index_); error != 0) {
+    catalog::MemoryRowSink rows;
+    int error = songdata::load_song_index(source_, *index_);
+    if (error != 0) {
       *index_ = {};
-      status = fail(err.file, catalog_program, error);
     } else {
-      platform::OutputFile output("standard output", catalog_capacity);
-      output.attach(sink);
-      const int failed = songcatalog::write_catalog(source_, *index_, options, output);
-      output.close();
-      if (failed != 0) status = fail(err.file, catalog_program, failed);
+      error = catalog::write_catalog(source_, *index_, options, rows);
     }
-    keep(catalogue, sink);
-    finish(err);
-    return status;
+    results_[catalogue] = rows.bytes();
+    if (error == 0) return success;
+    say(catalog_program, name_, platform::error_text(error));
+    return failure;
   }
 
   // The songs of --songs `text`; false, with the program's message, when it reads no bounds.
-  bool parse_songs(const std::string& text) {
+  bool parse_songs(std::string_view text) {
     clear();
-    const std::vector<std::string> arguments{"--songs", text, name_};
-    const songcatalog::CommandLine line = songcatalog::parse_command_line(arguments);
-    if (line.action == songcatalog::CommandAction::usage_error) {
-      MessageOutput err;
-      platform::write_message(err.file, catalog_program, line.error);
-      finish(err);
+    const catalog::SongBoundsText range = catalog::parse_song_bounds(text);
+    if (!range.problem.empty()) {
+      say(catalog_program,
+          "invalid song range '" + std::string(text) + "': " + std::string(range.problem));
       return false;
     }
-    bounds_ = line.options.songs;
+    bounds_ = range.bounds;
     return true;
   }
-  const songcatalog::SongBounds& bounds() const { return bounds_; }
+  const catalog::SongBounds& bounds() const { return bounds_; }
 
   // One songtitles run for the song number `text` over the file, its files kept in memory.
-  int run_titles(const char* text) {
+  int run_titles(const std::string& text) {
     clear();
-    shortest_ = {};
-    const std::int32_t song_number = songtitles::parse_song_number(text);
-    if (song_number <= songtitles::last_ignored_song_number) return songtitles::success;
-    MessageOutput err;
-    platform::MemorySink list_sink;
-    platform::OutputFile list("titles.txt", title_list_capacity);
-    list.attach(list_sink);
-    made_title_list_ = true;
-    const std::optional<songdata::SongClass> song = songdata::classify_song_number(song_number);
-    int status = songtitles::failure;
-    if (song) {
-      songtitles::TitleRun run(name_, err.file, list);
-      status = run.write_titles(source_, song_number, *song);
-      if (status == songtitles::success) status = write_dumps(run);
-      shortest_ = run.shortest();
-    }
-    if (list.is_open() && !list.close()) status = songtitles::failure;
-    keep(title_list, list_sink);
-    finish(err);
-    results_[listing] = results_[message];
-    return status;
+    run_ = titlerun::run_in_memory(source_, name_, text);
+    results_[title_list] = run_.title_list;
+    results_[listing] = run_.listing;
+    results_[message] = run_.listing;
+    results_[raw_dump] = run_.raw;
+    results_[masked_dump] = run_.masked;
+    set(raw_name, run_.raw_name);
+    set(masked_name, run_.masked_name);
+    return run_.status;
   }
-  bool made_title_list() const { return made_title_list_; }
-  bool made_dumps() const { return made_dumps_; }
-  const songdata::ShortestRecord& shortest() const { return shortest_; }
+  const titlerun::MemoryRun& last_run() const { return run_; }
 
   const std::vector<std::uint8_t>& result(int which) const {
     return results_[static_cast<std::size_t>(which)];
   }
 
  private:
-  int write_dumps(songtitles::TitleRun& run) {
-    const std::string index = std::to_string(run.shortest().index);
-    set(raw_name, index + "_raw.dat");
-    set(masked_name, index + "_masked.dat");
-    made_dumps_ = true;
-    const int status = run.make_dump(source_, *dump_);
-    if (status == songtitles::success) {
-      results_[raw_dump].assign(dump_->raw_bytes().begin(), dump_->raw_bytes().end());
-      results_[masked_dump].assign(dump_->masked_bytes().begin(), dump_->masked_bytes().end());
-    }
-    return status;
-  }
-
-  int fail(platform::OutputFile& err, std::string_view program, int error) {
-    platform::write_message(err, program, name_, platform::error_text(error));
-    return songtitles::failure;
+  template <typename... Parts>
+  void say(std::string_view program, const Parts&... parts) {
+    platform::MemorySink sink;
+    platform::OutputFile err("standard error", message_capacity);
+    err.attach(sink);
+    platform::write_message(err, program, parts...);
+    err.flush();
+    results_[message] = sink.bytes();
   }
   void clear() {
     for (std::vector<std::uint8_t>& bytes : results_) bytes.clear();
-    made_title_list_ = false;
-    made_dumps_ = false;
-  }
-  void keep(Result which, const platform::MemorySink& sink) {
-    results_[static_cast<std::size_t>(which)] = sink.bytes();
   }
   void set(Result which, const std::string& text) {
     results_[static_cast<std::size_t>(which)].assign(text.begin(), text.end());
-  }
-  void finish(MessageOutput& err) {
-    err.file.flush();
-    keep(message, err.sink);
   }
 
   std::string name_;
   FileSliceSource source_;
   std::unique_ptr<songdata::SongIndex> index_ = std::make_unique<songdata::SongIndex>();
-  std::unique_ptr<songdata::ShortestDump> dump_ = std::make_unique<songdata::ShortestDump>();
-  songcatalog::SongBounds bounds_;
-  songdata::ShortestRecord shortest_;
-  bool made_title_list_ = false;
-  bool made_dumps_ = false;
+  catalog::SongBounds bounds_;
+  titlerun::MemoryRun run_;
   std::vector<std::uint8_t> results_[result_count];
 };
 
@@ -253,8 +203,8 @@ EMSCRIPTEN_KEEPALIVE int songbook_flag_count(const Session* session) {
 // the mode's letter; songs first to last. Returns the exit status.
 EMSCRIPTEN_KEEPALIVE int songbook_catalog(Session* session, int format, int with_bytes, int mode,
                                           int first, int last) {
-  songcatalog::CatalogOptions options;
-  options.format = static_cast<songcatalog::OutputFormat>(format);
+  catalog::CatalogOptions options;
+  options.format = static_cast<catalog::OutputFormat>(format);
   options.bytes = with_bytes != 0;
   options.mode = mode_of(mode);
   options.songs = {first, last};
@@ -277,16 +227,10 @@ EMSCRIPTEN_KEEPALIVE int songbook_titles(Session* session, const char* text) {
   return session->run_titles(text);
 }
 EMSCRIPTEN_KEEPALIVE int songbook_made_title_list(const Session* session) {
-  return session->made_title_list() ? 1 : 0;
+  return session->last_run().title_list_made ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int songbook_made_dumps(const Session* session) {
-  return session->made_dumps() ? 1 : 0;
-}
-EMSCRIPTEN_KEEPALIVE int songbook_shortest_offset(const Session* session) {
-  return session->shortest().offset;
-}
-EMSCRIPTEN_KEEPALIVE int songbook_shortest_gap(const Session* session) {
-  return session->shortest().gap;
+  return session->last_run().dumps_made ? 1 : 0;
 }
 
 // The bytes of a result of the last call (see Result).

@@ -92,6 +92,12 @@ function writeCatalogue(settings) {
   return { status, message: resultText(Result.message), bytes: resultBytes(Result.catalogue) };
 }
 
+// The record and gap of the listing's last line, "Shortest at: <index> ( 0x<offset>, 0x<gap>)".
+function shortestOf(listing) {
+  const found = /Shortest at: -?\d+ \( 0x([0-9a-f]+), 0x(-?[0-9a-f]+)\)$/.exec(listing);
+  return found ? { offset: parseInt(found[1], 16), gap: parseInt(found[2], 16) } : null;
+}
+
 const operations = {
   open({ file, directory }) {
     closeChosen();
@@ -136,10 +142,9 @@ const operations = {
     const listing = resultBytes(Result.listing);
     const made = files.length > 0;
     if (made) files.push({ name: 'listing.txt', bytes: listing });
+    const text = textDecoder.decode(listing);
     return {
-      status, made, files, listing: textDecoder.decode(listing),
-      shortest: { offset: core._songbook_shortest_offset(session),
-                  gap: core._songbook_shortest_gap(session) },
+      status, made, files, listing: text, shortest: shortestOf(text),
       transfer: files.map((file) => file.bytes.buffer),
     };
   },
