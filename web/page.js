@@ -15,6 +15,7 @@
   };
   const body = controls.table.tBodies[0];
   const headers = Array.from(controls.table.tHead.rows[0].cells);
+  const bytesHeader = headers.find((header) => header.dataset.key === 'bytes');
 
   // Where the file's layout puts the index table: 4-byte entries from byte 3364 on.
   const indexTableOffset = 3364;
@@ -138,8 +139,8 @@
       setStatus('error', reason);
       return;
     }
-    showRows(answer.rows);
     state.entryCount = answer.entryCount;
+    showRows(answer.rows);
     controls.download.disabled = false;
     controls.runTitles.disabled = false;
     await readSongs();
@@ -225,7 +226,7 @@
         header.dataset.sort = state.descending ? 'descending' : 'ascending';
       else delete header.dataset.sort;
     }
-    controls.table.classList.toggle('with-bytes', controls.withBytes.checked);
+    bytesHeader.hidden = !controls.withBytes.checked;
     controls.table.dataset.rows = String(state.view.length);
     drawRows();
   }
@@ -237,11 +238,11 @@
     return td;
   }
 
-  function spacer(height) {
+  function spacer(height, columns) {
     const row = document.createElement('tr');
     row.className = 'spacer';
     const td = row.insertCell();
-    td.colSpan = headers.length;
+    td.colSpan = columns;
     td.style.height = `${height}px`;
     return row;
   }
@@ -253,8 +254,10 @@
     const first = Math.max(0, Math.floor(controls.view.scrollTop / rowHeight) - overscanRows);
     const last = Math.min(total, first + visible + 2 * overscanRows);
     const rows = state.rows;
+    const withBytes = controls.withBytes.checked;
+    const columns = withBytes ? headers.length : headers.length - 1;
     const fragment = document.createDocumentFragment();
-    fragment.appendChild(spacer(first * rowHeight));
+    fragment.appendChild(spacer(first * rowHeight, columns));
     for (let at = first; at < last; at += 1) {
       const k = state.view[at];
       const row = document.createElement('tr');
@@ -266,10 +269,10 @@
       cell(row, String(rows.location[k]));
       cell(row, String(rows.flag[k]));
       cell(row, rows.title[k]).title = rows.title[k];
-      cell(row, rows.bytes[k], 'bytes');
+      if (withBytes) cell(row, rows.bytes[k], 'bytes');
       fragment.appendChild(row);
     }
-    fragment.appendChild(spacer((total - last) * rowHeight));
+    fragment.appendChild(spacer((total - last) * rowHeight, columns));
     body.replaceChildren(fragment);
   }
 
@@ -384,6 +387,7 @@
     }
     controls.listing.textContent = answer.listing;
     controls.titleFiles.dataset.status = String(answer.status);
+    controls.titleFiles.dataset.run = String(Number(controls.titleFiles.dataset.run || 0) + 1);
     state.shortest = answer.shortest;
     drawMap();
     const said = answer.made ? `exit status ${answer.status}` :
@@ -417,32 +421,36 @@
     }
     const size = state.file.size;
     const x = (offset) => Math.min(width - 1, Math.floor((offset / size) * width));
-    const band = height / 4;
+    // Five lanes: flags, the records of modes C, E and V, and the shortest gap.
+    const lane = height / 5;
+    const modeLanes = { C: 1, E: 2, V: 3 };
     context.fillStyle = colour('--table-area');
     const tableEnd = indexTableOffset + state.entryCount * indexEntrySize;
-    context.fillRect(x(indexTableOffset), band, Math.max(1, x(tableEnd) - x(indexTableOffset)),
-                     2 * band);
+    context.fillRect(x(indexTableOffset), lane, Math.max(1, x(tableEnd) - x(indexTableOffset)),
+                     3 * lane);
     const rows = state.rows;
     if (rows) {
-      const colours = {};
-      for (const [mode, name] of Object.entries(modeColours)) colours[mode.charCodeAt(0)] = colour(name);
+      const styles = {};
+      for (const [mode, name] of Object.entries(modeColours))
+        styles[mode.charCodeAt(0)] = { colour: colour(name), top: modeLanes[mode] * lane };
       const flagColour = colour('--flag');
       for (let k = 0; k < rows.location.length; k += 1) {
         if (rows.location[k] >= size) continue;
         const at = x(rows.location[k]);
-        context.fillStyle = colours[rows.mode[k]];
-        context.fillRect(at, band, 1, 2 * band);
+        const style = styles[rows.mode[k]];
+        context.fillStyle = style.colour;
+        context.fillRect(at, style.top, 1, lane);
         if (rows.flag[k]) {
           context.fillStyle = flagColour;
-          context.fillRect(at, 0, 1, band);
+          context.fillRect(at, 0, 1, lane);
         }
       }
     }
     if (state.shortest) {
       context.fillStyle = colour('--shortest');
       const from = x(state.shortest.offset);
-      context.fillRect(from, 3 * band, Math.max(2, x(state.shortest.offset + state.shortest.gap) - from),
-                       band);
+      const to = x(state.shortest.offset + Math.max(0, state.shortest.gap));
+      context.fillRect(Math.max(0, from - 1), 4 * lane, Math.max(3, to - from), lane);
     }
     if (rows && state.selected >= 0) {
       context.fillStyle = colour('--selected');
