@@ -2,6 +2,7 @@
 // its own options, and every format with and without the bytes, equal to songcatalog's output.
 'use strict';
 
+const fs = require('node:fs');
 const path = require('node:path');
 const {
   assert, makeSample, runProgram, expectation, withPage, setCatalogueControls, catalogueOptions,
@@ -38,5 +39,20 @@ main(async () => {
                   `${format}${bytes ? ' with bytes' : ''}: the download is songcatalog's output`);
       }
     }
+
+    // A file dropped on the page opens as a chosen one does.
+    await session.setValue('#search', 'zzz');
+    const dropped = await session.page.evaluate(async (base64) => {
+      const text = atob(base64);
+      const bytes = new Uint8Array(text.length);
+      for (let k = 0; k < text.length; k += 1) bytes[k] = text.charCodeAt(k);
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([bytes], 'dropped.bin'));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+      const status = document.getElementById('status');
+      while (status.dataset.state === 'loading') await new Promise((resolve) => setTimeout(resolve, 20));
+      return status.textContent;
+    }, fs.readFileSync(songs).toString('base64'));
+    assert.match(dropped, /^dropped\.bin: 0 of 12541 songs/);
   });
 });
