@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <algorithm>
 #include <cstdint>
 
 #include "catalog/catalog_options.hpp"
@@ -12,35 +12,50 @@ namespace catalog {
 
 // The songs of a catalogue, one after the other: every song of the four ranges, in ascending
 // song number order, whose index slot lies before the end of the loaded table and that the
-// options' mode and song bounds keep.
+// options' mode and song bounds keep. The loop is in the header so that the caller's handling
+// of each row is compiled into it: a catalogue has some 24,000 rows.
 class CatalogRows {
  public:
   CatalogRows(songdata::ByteSource& source, const songdata::SongIndex& index,
               const CatalogOptions& options)
       : source_(source), index_(index), options_(options) {}
 
-  // The next row, valid until the next call; null after the last one and after a failed read,
-  // whose errno error() then gives.
-  const CatalogRow* next();
-  int error() const { return error_; }
+  // Calls `take(row)` for each row in order until it returns false; the row and its texts are
+  // valid during the call. Returns 0, or the errno of the failed read that ended the rows.
+  template <typename Take>
+  int for_each(Take&& take) {
+    for (const songdata::SongRange& range : songdata::song_ranges) {
+      if (options_.mode && *options_.mode != range.mode) continue;
+      const std::int32_t last = std::min(range.last_song, options_.songs.last);
+      for (std::int64_t song = std::max(range.first_song, options_.songs.first); song <= last;
+           ++song) {
+        const std::int64_t record = range.record_of(song);
+        // Slots rise with the song numbers of a range: the first song past the table ends it.
+        if (!index_.holds_record(record)) break;
+        const songdata::RecordLocation located = songdata::locate_record(index_, record);
+        if (const int error = songdata::read_unmasked_title(
+                source_, static_cast<std::uint64_t>(located.location), title_);
+            error != 0)
+          return error;
+        const CatalogRow row{static_cast<std::int32_t>(song),
+                             range.mode,
+                             static_cast<std::int32_t>(record),
+                             located.location,
+                             located.entry.flag,
+                             title_text_.encode(title_.bytes(), range.mode),
+                             title_.bytes()};
+        if (!take(row)) return 0;
+      }
+    }
+    return 0;
+  }
 
  private:
-  // Moves to the first song of the next range that the options keep; false after the last.
-  bool enter_next_range();
-  const CatalogRow* read_row(const songdata::SongRange& range, std::int32_t song);
-
   songdata::ByteSource& source_;
   const songdata::SongIndex& index_;
   const CatalogOptions& options_;
-  std::size_t next_range_ = 0;
-  const songdata::SongRange* range_ = nullptr;
-  // The next song of the current range and the last one listed.
-  std::int64_t song_ = 0;
-  std::int64_t last_song_ = 0;
-  int error_ = 0;
   songdata::UnmaskedTitle title_;
   textconv::TitleText title_text_;
-  CatalogRow row_;
 };
 
 }  // namespace catalog

@@ -24,7 +24,8 @@ constexpr std::string_view standard_output_name = "standard output";
 constexpr std::string_view standard_error_name = "standard error";
 constexpr std::array<std::string_view, 1> forbidden_reasons{"is the song data file"};
 
-// The catalogue's rows formatted straight into the output's buffer.
+// The catalogue's rows formatted straight into the output's buffer; a final class, so that the
+// row loop calls it directly.
 class OutputRowSink final : public catalog::RowSink {
  public:
   explicit OutputRowSink(platform::OutputFile& output) : output_(output) {}
@@ -81,7 +82,7 @@ class Run {
       return fail(options_.song_path, platform::error_text(error));
     if (const int status = open_output(); status != success) return status;
     OutputRowSink rows(output_);
-    const int error = catalog::write_catalog(*song_data_, *index_, options_, rows);
+    const int error = catalog::write_catalog_to(*song_data_, *index_, options_, rows);
     // Whatever ended the catalogue, the rows written so far reach the output.
     const bool closed = output_.close();
     if (error != 0) return fail(options_.song_path, platform::error_text(error));
