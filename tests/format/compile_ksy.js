@@ -1,0 +1,51 @@
+// compile_ksy.js <language> <output folder> <description.ksy>...: compiles Kaitai Struct
+// descriptions with the compiler pinned in package-lock.json, writing the generated sources
+// into the output folder. Any description that the compiler rejects fails the run, with its
+// file and the compiler's reason on standard error.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const YAML = require('yaml');
+const KaitaiStructCompiler = require('kaitai-struct-compiler');
+
+const program = 'compile_ksy';
+const failureStatus = 1;
+const usageStatus = 2;
+
+// The compiler's errors are Scala exceptions; their text is in getMessage() or toString().
+function reasonOf(error) {
+  if (error && typeof error.getMessage === 'function') return String(error.getMessage());
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+async function compileOne(compiler, language, outputFolder, ksyPath) {
+  const description = YAML.parse(fs.readFileSync(ksyPath, 'utf8'));
+  const files = await compiler.compile(language, description, null, false);
+  for (const [name, text] of Object.entries(files)) {
+    const target = path.join(outputFolder, path.basename(name));
+    fs.writeFileSync(target, text);
+  }
+}
+
+async function main(args) {
+  if (args.length < 3) {
+    console.error(`usage: ${program} <language> <output folder> <description.ksy>...`);
+    return usageStatus;
+  }
+  const [language, outputFolder, ...ksyPaths] = args;
+  fs.mkdirSync(outputFolder, {recursive: true});
+  const compiler = new KaitaiStructCompiler();
+  let status = 0;
+  for (const ksyPath of ksyPaths) {
+    try {
+      await compileOne(compiler, language, outputFolder, ksyPath);
+    } catch (error) {
+      console.error(`${program}: ${ksyPath}: ${reasonOf(error)}`);
+      status = failureStatus;
+    }
+  }
+  return status;
+}
+
+main(process.argv.slice(2)).then((status) => { process.exitCode = status; });
