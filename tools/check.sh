@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-tools/install_deps.sh fuzz valgrind windows
+tools/install_deps.sh fuzz valgrind windows format
 jobs="$(nproc)"
 fuzz_seconds="${CHECK_FUZZ_SECONDS:-45}"
 

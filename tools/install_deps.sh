@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the checks need and this machine
 # lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind", "windows" (the
-# mingw-w64 cross compiler and wine, for the Windows build and its tests).
+# mingw-w64 cross compiler and wine, for the Windows build and its tests), "format" (Node and npm
+# for the description compiler, and Python's Kaitai Struct runtime, for the format tests).
 set -euo pipefail
 
 needs=(cmake ninja-build g++ libgtest-dev)
@@ -14,6 +15,12 @@ for extra in "$@"; do
     valgrind) needs+=(valgrind) ;;
     # GoogleTest's sources (googletest) are built with the cross compiler.
     windows) needs+=(googletest) lean_needs+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
+    # Any Node and npm will do: Debian's are installed only where the commands are missing.
+    format)
+      needs+=(python3-kaitaistruct)
+      command -v node >/dev/null || needs+=(nodejs)
+      command -v npm >/dev/null || needs+=(npm)
+      ;;
     *) echo "install_deps.sh: $extra: unknown need" >&2; exit 2 ;;
   esac
 done
