@@ -2,7 +2,7 @@ meta:
   id: song_data
   title: Song data file read by songtitles and songcatalog
   file-extension: bin
-  ks-version: 0.10
+  ks-version: '0.10'
   endian: be
   bit-endian: be
 doc: |
@@ -47,7 +47,7 @@ instances:
     pos: table_start
     type: entry
     repeat: until
-    # The stream's position, not _index: compilers of this generation disagree on _index here.
+    # _io.pos rather than _index, which compiler 0.10's JavaScript counts one ahead.
     repeat-until: _.is_terminator or _io.pos == table_start + whole_entries * entry_size
     if: whole_entries > 0
 types:

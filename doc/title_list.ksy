@@ -2,7 +2,7 @@ meta:
   id: title_list
   title: Title list file written by songtitles
   file-extension: txt
-  ks-version: 0.10
+  ks-version: '0.10'
   endian: le
 doc: |
   The titles of one songtitles run, one row per song, each row the song number in five

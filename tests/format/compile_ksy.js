@@ -1,16 +1,24 @@
-// compile_ksy.js <language> <output folder> <description.ksy>...: compiles Kaitai Struct
-// descriptions with the compiler pinned in package-lock.json, writing the generated sources
-// into the output folder. Any description that the compiler rejects fails the run, with its
-// file and the compiler's reason on standard error.
+// compile_ksy.js [--compiler PACKAGE] <language> <output folder> <description.ksy>...: compiles
+// Kaitai Struct descriptions with a compiler of package-lock.json (kaitai-struct-compiler, the
+// current one, unless PACKAGE names another, such as kaitai-struct-compiler-0.10), writing the
+// generated sources into the output folder. Any description that the compiler rejects fails
+// the run, with its file and the compiler's reason on standard error.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const YAML = require('yaml');
-const KaitaiStructCompiler = require('kaitai-struct-compiler');
 
 const program = 'compile_ksy';
 const failureStatus = 1;
 const usageStatus = 2;
+const usage = `usage: ${program} [--compiler PACKAGE] <language> <output folder> <description.ksy>...`;
+const defaultCompiler = 'kaitai-struct-compiler';
+
+// Compilers up to 0.10 export a constructor, later ones the compiler itself.
+function loadCompiler(name) {
+  const exported = require(name);
+  return typeof exported === 'function' ? new exported() : exported;
+}
 
 // The compiler's errors are Scala exceptions; their text is in getMessage() or toString().
 function reasonOf(error) {
@@ -29,13 +37,18 @@ async function compileOne(compiler, language, outputFolder, ksyPath) {
 }
 
 async function main(args) {
-  if (args.length < 3) {
-    console.error(`usage: ${program} <language> <output folder> <description.ksy>...`);
+  let compilerName = defaultCompiler;
+  if (args[0] === '--compiler') {
+    compilerName = args[1];
+    args = args.slice(2);
+  }
+  if (compilerName === undefined || args.length < 3) {
+    console.error(usage);
     return usageStatus;
   }
   const [language, outputFolder, ...ksyPaths] = args;
   fs.mkdirSync(outputFolder, {recursive: true});
-  const compiler = new KaitaiStructCompiler();
+  const compiler = loadCompiler(compilerName);
   let status = 0;
   for (const ksyPath of ksyPaths) {
     try {

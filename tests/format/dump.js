@@ -13,14 +13,14 @@ const hex = (bytes) => Buffer.from(bytes).toString('hex');
 
 function songDataDump(SongData, bytes) {
   const data = new SongData(new KaitaiStream(bytes));
-  const entries = data.entries === undefined ? null : data.entries.map((entry) => ({
+  const entries = data.entries == null ? null : data.entries.map((entry) => ({
     block: entry.block,
     page: entry.page,
     unit: entry.unit,
     flag: entry.flag,
     is_terminator: entry.isTerminator,
     location: entry.location,
-    title: entry.title === undefined ? null :
+    title: entry.title == null ? null :
         {key: entry.title.key, unmasked: hex(entry.title.unmasked)},
   }));
   return {entries};
@@ -39,9 +39,15 @@ function titleListDump(TitleList, bytes) {
 }
 
 const descriptions = {
-  song_data: {module: 'SongData.js', dump: songDataDump},
-  title_list: {module: 'TitleList.js', dump: titleListDump},
+  song_data: {type: 'SongData', dump: songDataDump},
+  title_list: {type: 'TitleList', dump: titleListDump},
 };
+
+// Parsers of compiler 0.11 on export an object holding the type, earlier ones the type itself.
+function parserOf(folder, type) {
+  const exported = require(path.resolve(folder, type + '.js'));
+  return exported[type] || exported;
+}
 
 function main(args) {
   const description = descriptions[args[1]];
@@ -49,7 +55,7 @@ function main(args) {
     console.error(`usage: ${program} <parser folder> song_data|title_list <file>`);
     return usageStatus;
   }
-  const parser = require(path.resolve(args[0], description.module));
+  const parser = parserOf(args[0], description.type);
   const dump = description.dump(parser, fs.readFileSync(args[2]));
   process.stdout.write(JSON.stringify(dump) + '\n');
   return 0;
