@@ -47,7 +47,7 @@ instances:
     pos: table_start
     type: entry
     repeat: until
-    # _io.pos rather than _index, which compiler 0.10's JavaScript counts one ahead.
+    # _io.pos rather than _index, which the JavaScript of compilers 0.10 and 0.11 counts one on.
     repeat-until: _.is_terminator or _io.pos == table_start + whole_entries * entry_size
     if: whole_entries > 0
 types:
