@@ -11,7 +11,8 @@ const YAML = require('yaml');
 const program = 'compile_ksy';
 const failureStatus = 1;
 const usageStatus = 2;
-const usage = `usage: ${program} [--compiler PACKAGE] <language> <output folder> <description.ksy>...`;
+const usage =
+    `usage: ${program} [--compiler PACKAGE] <language> <output folder> <description.ksy>...`;
 const defaultCompiler = 'kaitai-struct-compiler';
 
 // Compilers up to 0.10 export a constructor, later ones the compiler itself.
@@ -48,7 +49,13 @@ async function main(args) {
   }
   const [language, outputFolder, ...ksyPaths] = args;
   fs.mkdirSync(outputFolder, {recursive: true});
-  const compiler = loadCompiler(compilerName);
+  let compiler;
+  try {
+    compiler = loadCompiler(compilerName);
+  } catch (error) {
+    console.error(`${program}: ${compilerName}: ${reasonOf(error).split('\n')[0]}`);
+    return failureStatus;
+  }
   let status = 0;
   for (const ksyPath of ksyPaths) {
     try {

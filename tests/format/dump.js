@@ -6,7 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const KaitaiStream = require('kaitai-struct/KaitaiStream');
 
-const program = 'dump';
+const program = 'dump.js';
 const usageStatus = 2;
 
 const hex = (bytes) => Buffer.from(bytes).toString('hex');
