@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-tools/install_deps.sh fuzz valgrind windows wasm
+tools/install_deps.sh fuzz valgrind windows wasm format
 jobs="$(nproc)"
 fuzz_seconds="${CHECK_FUZZ_SECONDS:-45}"
 

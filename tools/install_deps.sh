@@ -2,7 +2,9 @@
 # Installs, from Debian's packages, whatever the build and the checks need and this machine
 # lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind", "windows" (the
 # mingw-w64 cross compiler and wine, for the Windows build and its tests), "wasm" (emscripten,
-# Node and npm, Chromium and a CJK font, for the page and its tests in a browser).
+# Node and npm, Chromium and a CJK font, for the page and its tests in a browser), "format"
+# (Node and npm for the description compiler, and Python's Kaitai Struct runtime, for the format
+# tests).
 set -euo pipefail
 
 needs=(cmake ninja-build g++ libgtest-dev)
@@ -20,6 +22,12 @@ for extra in "$@"; do
     wasm)
       needs+=(googletest fonts-noto-cjk)
       lean_needs+=(emscripten chromium)
+      command -v node >/dev/null || needs+=(nodejs)
+      command -v npm >/dev/null || needs+=(npm)
+      ;;
+    # Any Node and npm will do: Debian's are installed only where the commands are missing.
+    format)
+      needs+=(python3-kaitaistruct)
       command -v node >/dev/null || needs+=(nodejs)
       command -v npm >/dev/null || needs+=(npm)
       ;;
