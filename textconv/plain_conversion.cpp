@@ -7,7 +7,7 @@
 namespace textconv::detail {
 
 std::size_t copy_plain_row(std::span<const std::uint8_t> row, std::uint8_t* out) noexcept {
-  std::ranges::copy(row, out);
+  std::copy(row.begin(), row.end(), out);
   CodeUnitWriter writer(out + row.size());
   if (row.size() % code_unit_bytes != 0) {
     writer.put_byte(0);

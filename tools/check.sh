@@ -21,6 +21,12 @@ cmake --preset scalar
 cmake --build --preset scalar -j "$jobs"
 ctest --preset scalar -j "$jobs"
 
+echo "== tests built with clang against LLVM's C++ library"
+tools/install_deps.sh libcxx
+cmake --preset libcxx
+cmake --build --preset libcxx -j "$jobs"
+ctest --preset libcxx -j "$jobs"
+
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 tools/sanitize.sh
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the checks need and this machine
 # lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind", "windows" (the
-# mingw-w64 cross compiler and wine, for the Windows build and its tests).
+# mingw-w64 cross compiler and wine, for the Windows build and its tests), "libcxx" (clang with
+# LLVM's C++ library, for the build against another standard library), "package" (lintian, which
+# checks the .deb).
 set -euo pipefail
 
 needs=(cmake ninja-build g++ libgtest-dev)
@@ -12,6 +14,8 @@ for extra in "$@"; do
   case "$extra" in
     fuzz) needs+=(clang libclang-rt-14-dev) ;;
     valgrind) needs+=(valgrind) ;;
+    libcxx) needs+=(clang libc++-dev libc++abi-dev googletest) ;;
+    package) needs+=(lintian) ;;
     # GoogleTest's sources (googletest) are built with the cross compiler.
     windows) needs+=(googletest) lean_needs+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
     *) echo "install_deps.sh: $extra: unknown need" >&2; exit 2 ;;
