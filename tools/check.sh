@@ -33,6 +33,9 @@ tools/sanitize.sh
 echo "== Windows build, tests under wine"
 tools/check_windows.sh
 
+echo "== the .deb under lintian"
+tools/check_package.sh
+
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== fuzzing, ${fuzz_seconds} s per target"
   tools/fuzz/run_fuzzers.sh "$fuzz_seconds"

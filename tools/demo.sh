@@ -10,7 +10,7 @@ song="${1:-20001}"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target songtitles make_sample >/dev/null
 mkdir -p build/sample
-build/release/tools/sample/make_sample sample/titles.txt build/sample/songs.bin
+build/release/tools/sample/songtitles-make-sample sample/titles.txt build/sample/songs.bin
 
 cd build/sample
 rm -f -- *_raw.dat *_masked.dat

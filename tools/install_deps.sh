@@ -2,8 +2,8 @@
 # Installs, from Debian's packages, whatever the build and the checks need and this machine
 # lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind", "windows" (the
 # mingw-w64 cross compiler and wine, for the Windows build and its tests), "libcxx" (clang with
-# LLVM's C++ library, for the build against another standard library), "package" (lintian, which
-# checks the .deb).
+# LLVM's C++ library, for the build against another standard library), "package" (what cpack
+# needs for the .deb's dependencies, and lintian, which checks it).
 set -euo pipefail
 
 needs=(cmake ninja-build g++ libgtest-dev)
@@ -15,7 +15,7 @@ for extra in "$@"; do
     fuzz) needs+=(clang libclang-rt-14-dev) ;;
     valgrind) needs+=(valgrind) ;;
     libcxx) needs+=(clang libc++-dev libc++abi-dev googletest) ;;
-    package) needs+=(lintian) ;;
+    package) needs+=(lintian dpkg-dev file) ;;
     # GoogleTest's sources (googletest) are built with the cross compiler.
     windows) needs+=(googletest) lean_needs+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
     *) echo "install_deps.sh: $extra: unknown need" >&2; exit 2 ;;

@@ -33,7 +33,7 @@ TEST(MakeSongData, WritesTheDescribedFileOrReportsTheFault) {
   result = run_make_song_data(description.path(), output.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "make_song_data: " + description.path() + ": line 2: entry: missing unit\n");
+            "songtitles-make-song-data: " + description.path() + ": line 2: entry: missing unit\n");
 }
 
 #if !defined(SONGTITLES_SANITIZED)
@@ -55,7 +55,8 @@ TEST(MakeSongData, RunningOutOfMemoryEndsTheRunWithAMessage) {
                                           std::filesystem::temp_directory_path().string());
       },
       [&](int kibibytes, const test_support::ToolResult& result) {
-        const bool said_so = result.status == 1 && result.err == "make_song_data: out of memory\n";
+        const bool said_so =
+            result.status == 1 && result.err == "songtitles-make-song-data: out of memory\n";
         const bool wrote = result.status == 0 && result.err.empty();
         EXPECT_TRUE(said_so || wrote) << kibibytes << ": " << result.status << " " << result.err;
         ran_out = ran_out || said_so;
