@@ -11,7 +11,7 @@ song="${1:-20001}"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target songtitles songcatalog make_sample make_song_data >/dev/null
 mkdir -p build/sample
-build/release/tools/sample/make_sample sample/titles.txt build/sample/songs.bin
+build/release/tools/sample/songtitles-make-sample sample/titles.txt build/sample/songs.bin
 
 cd build/sample
 rm -f -- *_raw.dat *_masked.dat

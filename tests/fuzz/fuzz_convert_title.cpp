@@ -24,12 +24,22 @@ bool is_zero(std::uint8_t byte) {
   return byte == 0;
 }
 
+// The iterator algorithms over spans: LLVM 14's C++ library lacks most of the range ones.
+template <typename Test>
+bool all_bytes(std::span<const std::uint8_t> bytes, Test test) {
+  return std::all_of(bytes.begin(), bytes.end(), test);
+}
+
+bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 // Units are whole pairs and the last one is the end unit.
 void check_shape(std::span<const std::uint8_t> units, std::size_t capacity) {
   fuzz::require(units.size() >= textconv::end_unit_bytes, "the end unit is there");
   fuzz::require(units.size() <= capacity, "the result fits code_units_capacity");
   fuzz::require(units.size() % textconv::code_unit_bytes == 0, "the result is whole code units");
-  fuzz::require(std::ranges::all_of(units.last(textconv::end_unit_bytes), is_zero),
+  fuzz::require(all_bytes(units.last(textconv::end_unit_bytes), is_zero),
                 "the result ends with the unit 00 00");
 }
 
@@ -47,9 +57,9 @@ void check_mode_result(std::span<const std::uint8_t> row, LanguageMode mode,
       const std::size_t pad = row.size() % textconv::code_unit_bytes;
       fuzz::require(units.size() == row.size() + pad + textconv::end_unit_bytes,
                     "mode E holds the row, its pad byte and the end unit");
-      fuzz::require(std::ranges::equal(units.first(row.size()), row),
+      fuzz::require(same_bytes(units.first(row.size()), row),
                     "mode E passes the row's bytes through");
-      fuzz::require(std::ranges::all_of(units.subspan(row.size()), is_zero),
+      fuzz::require(all_bytes(units.subspan(row.size()), is_zero),
                     "mode E ends with zero bytes only");
       return;
     }
@@ -63,15 +73,14 @@ void check_into_buffers(std::span<const std::uint8_t> row, LanguageMode mode,
   std::vector<std::uint8_t> exact(capacity, untouched);
   const std::size_t written = textconv::convert_title_into(row, mode, exact);
   fuzz::require(written == units.size(), "convert_title_into gives convert_title's length");
-  fuzz::require(std::ranges::equal(std::span(exact).first(written), units),
+  fuzz::require(same_bytes(std::span(exact).first(written), units),
                 "convert_title_into gives convert_title's bytes");
 
   std::vector<std::uint8_t> short_by_one(capacity - 1, untouched);
   fuzz::require(textconv::convert_title_into(row, mode, short_by_one) == 0,
                 "a buffer below the capacity is refused");
-  fuzz::require(
-      std::ranges::all_of(short_by_one, [](std::uint8_t byte) { return byte == untouched; }),
-      "a refused buffer stays untouched");
+  fuzz::require(all_bytes(short_by_one, [](std::uint8_t byte) { return byte == untouched; }),
+                "a refused buffer stays untouched");
 }
 
 }  // namespace

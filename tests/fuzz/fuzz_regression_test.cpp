@@ -55,8 +55,9 @@ void PrintTo(const SavedInput& input, std::ostream* os) {
 
 std::string identifier_of(const std::string& text) {
   std::string name = text;
-  std::ranges::replace_if(
-      name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+  std::replace_if(
+      name.begin(), name.end(),
+      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
   return name;
 }
 
@@ -79,7 +80,7 @@ std::vector<SavedInput> saved_inputs() {
       std::vector<fs::path> files;
       for (const auto& entry : fs::directory_iterator(inputs_folder))
         if (entry.is_regular_file()) files.push_back(entry.path());
-      std::ranges::sort(files);
+      std::sort(files.begin(), files.end());
       for (const fs::path& file : files) {
         std::string name =
             identifier_of(std::string(target.name) + "_" + folder.filename().string() + "_" +

@@ -146,8 +146,8 @@ inline void lay_sparse_song_data(std::span<const std::uint8_t> data, const RunIn
   file.assign(
       records.empty() ? index_table_start + table.size() : first_record_location + records.size(),
       fill);
-  std::ranges::copy(table, file.data() + index_table_start);
-  std::ranges::copy(records, file.data() + first_record_location);
+  std::copy(table.begin(), table.end(), file.data() + index_table_start);
+  std::copy(records.begin(), records.end(), file.data() + first_record_location);
 }
 
 }  // namespace detail
@@ -169,7 +169,8 @@ inline void decode_run_input(std::span<const std::uint8_t> input, RunInput& deco
 
 // The header byte 0 that picks `song_number`, if the table holds it.
 inline std::optional<std::uint8_t> song_choice_of(std::int32_t song_number) {
-  const auto found = std::ranges::find(interesting_song_numbers, song_number);
+  const auto found =
+      std::find(interesting_song_numbers.begin(), interesting_song_numbers.end(), song_number);
   if (found == interesting_song_numbers.end()) return std::nullopt;
   return static_cast<std::uint8_t>(found - interesting_song_numbers.begin());
 }

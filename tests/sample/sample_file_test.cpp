@@ -145,7 +145,8 @@ TEST(SampleFile, UnstorableInputNamesItsLineAndFails) {
     const test_support::ToolResult result =
         test_support::run_tool(MAKE_SAMPLE_COMMAND, {"make_sample", titles, output}, dir.path());
     EXPECT_EQ(result.status, 1);
-    const std::string prefix = "make_sample: " + titles + ":" + std::to_string(bad.line) + ": ";
+    const std::string prefix =
+        "songtitles-make-sample: " + titles + ":" + std::to_string(bad.line) + ": ";
     EXPECT_EQ(result.err.rfind(prefix, 0), 0U) << result.err;
     EXPECT_GT(result.err.size(), prefix.size() + 1) << result.err;
     EXPECT_FALSE(test_support::file_exists(output));

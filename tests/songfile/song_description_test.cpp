@@ -39,11 +39,20 @@ TEST(SongDescription, StringsTakeEscapesAndRepeats) {
     record 0 key 00 "\x41\\\"#"*2 unterminated
     record 12 key 00 ""*5 unterminated
     record 16 key 00 "z"*0x3 unterminated
+    record 23 key 00 ""*99999999999 unterminated
   )")
                          .bytes();
   const std::string header(4, '\0');
   EXPECT_EQ(std::string(file.begin(), file.end()),
-            header + "A\\\"#A\\\"#" + header + header + "zzz");
+            header + "A\\\"#A\\\"#" + header + header + "zzz" + header);
+}
+
+// A file of 2^32 bytes is as far as a 32-bit file position reaches; the builder makes no
+// larger one, and keeps every string and repeat to what such a file can hold.
+TEST(SongDescription, ReachesTheLargestFileButNotBeyond) {
+  EXPECT_EQ(parse_song_description("bytes 0xffffffff 01").file_size(), largest_file_size);
+  EXPECT_EQ(parse_song_description("size 0x100000000").file_size(), largest_file_size);
+  EXPECT_EQ(parse_song_description("repeat 0 repeat 2 repeat 536870491 end").file_size(), 0);
 }
 
 struct BadDescription {
@@ -87,10 +96,24 @@ TEST(SongDescription, NamesTheLineAndTheFaultOfBadInput) {
       {"bytes 0xd24", 1, "bytes: missing byte"},
       {"bytes 0xd24 00 1", 1, "bytes: byte '1' is not a two-digit hex byte"},
       {"size", 1, "size: missing size"},
-      {"size 0x10000000001", 1, "size: size 0x10000000001 is above 1099511627776"},
+      {"size 0x100000001", 1, "size: size 0x100000001 is above 4294967296"},
+      {"record 0x100000001 key 00 \"\"", 1, "record: location 0x100000001 is above 4294967296"},
+      {"end\nbytes 0x100000000 00", 2,
+       "bytes at 4294967296 would end past the largest file size, 4294967296"},
+      {"record 0xffffffff key 00 \"\" unterminated", 1,
+       "record at 4294967295 would end past the largest file size, 4294967296"},
+      {"record 0x10036 key 00 \"AB\"*2147483649", 1,
+       "repeat count '*2147483649' makes a string longer than 4294967296 bytes"},
+      {"record 0x10036 key 00 \"A\"*99999999999", 1,
+       "repeat count '*99999999999' makes a string longer than 4294967296 bytes"},
       {"repeat 3", 1, "repeat: missing command"},
       {"repeat 0 frob", 1, "unknown command 'frob'"},
       {"repeat x entry 1 0 0", 1, "repeat: count 'x' is not a number"},
+      {"repeat 99999999999 entry 0 0 2", 1, "repeat: count 99999999999 is above 1073740983"},
+      {"repeat 2 repeat 536870492 entry 0 0 2", 1,
+       "repeat: count 536870492 inside 2 repeats is above 1073740983 in all"},
+      {"repeat 0 repeat 2 repeat 536870492 end", 1,
+       "repeat: count 536870492 inside 2 repeats is above 1073740983 in all"},
       {"repeat 2 entry 1 0 1", 1, "entry: unit 1 is odd"},
   };
   for (const BadDescription& bad : cases) {

@@ -10,11 +10,11 @@
 namespace test_support {
 
 // Whether a run ended before the program's own code ran: the system killed it while loading it,
-// or the C library's start-up gave up with its own message.
+// or the dynamic loader or the C library's start-up gave up with a message of its own and the
+// status 127, which the programs never give.
 inline bool did_not_load(const ToolResult& result) {
   constexpr int start_up_gave_up = 127;
-  return result.status == -1 ||
-         (result.status == start_up_gave_up && result.err.starts_with("Fatal glibc error"));
+  return result.status == -1 || result.status == start_up_gave_up;
 }
 
 // Calls `run` with the shell command that sets each limit, from 64 KiB up in steps of 64 KiB to

@@ -18,8 +18,9 @@ namespace {
 using gbk_table::GbkCode;
 
 bool mentions(const std::vector<std::string>& problems, const std::string& text) {
-  return std::ranges::any_of(
-      problems, [&text](const std::string& problem) { return problem.find(text) != problem.npos; });
+  return std::any_of(problems.begin(), problems.end(), [&text](const std::string& problem) {
+    return problem.find(text) != problem.npos;
+  });
 }
 
 class GbkTableGenerator : public testing::Test {

@@ -80,7 +80,7 @@ TEST(GbkTable, RulesCoverTheStatedNumberOfCodes) {
   EXPECT_EQ(codes_of_kind[OverrideKind::unassigned], 2306U);
   EXPECT_EQ(codes_of_kind[OverrideKind::private_use], 95U);
   EXPECT_EQ(codes_of_kind[OverrideKind::swapped], 2U);
-  EXPECT_EQ(std::ranges::count(gbk_to_unicode, 0), 2306);
+  EXPECT_EQ(std::count(gbk_to_unicode.begin(), gbk_to_unicode.end(), 0), 2306);
 }
 
 struct KnownSlot {

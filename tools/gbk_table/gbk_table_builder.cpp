@@ -35,7 +35,7 @@ std::uint16_t decoded_value(GbkCode code, const GbkDecode& decode,
 }
 
 void check_non_zero_count(const GbkTable& slots, std::vector<std::string>& problems) {
-  const auto zero_slots = static_cast<std::size_t>(std::ranges::count(slots, 0));
+  const auto zero_slots = static_cast<std::size_t>(std::count(slots.begin(), slots.end(), 0));
   const std::size_t non_zero_slots = slots.size() - zero_slots;
   if (non_zero_slots != non_zero_slot_count) {
     problems.push_back("table: " + std::to_string(non_zero_slots) + " slots are non-zero, " +

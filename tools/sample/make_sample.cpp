@@ -1,5 +1,6 @@
-// make_sample <titles file> <output file>: builds the sample song data file, in which a run of
-// songtitles for each section's song number shows that section's titles in its first rows.
+// songtitles-make-sample <titles file> <output file>: builds the sample song data file, in which
+// a run of songtitles for each section's song number shows that section's titles in its first
+// rows.
 #include <stdexcept>
 #include <string>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr const char* command_name = "make_sample";
+constexpr const char* command_name = "songtitles-make-sample";
 
 void build(const std::string& titles_path, const std::string& output_path) {
   const std::string text = songfile::read_text_file(titles_path);

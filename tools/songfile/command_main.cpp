@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,6 +34,10 @@ int run_command(int argc, char** argv, std::string_view name, std::string_view u
   }
   try {
     work(std::span<char* const>(argv + 1, expected - 1));
+  } catch (const std::bad_alloc&) {
+    // Said with nothing more to allocate, as the programs say it.
+    std::cerr << name << ": out of memory\n";
+    return 1;
   } catch (const std::exception& error) {
     std::cerr << name << ": " << error.what() << '\n';
     return 1;

@@ -1,4 +1,4 @@
-// make_song_data <description file> <output file>: builds a song data file from its text
+// songtitles-make-song-data <description file> <output file>: builds a song data file from its text
 // description.
 #include <stdexcept>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* command_name = "make_song_data";
+constexpr const char* command_name = "songtitles-make-song-data";
 
 void build(const std::string& description_path, const std::string& output_path) {
   const std::string description = songfile::read_text_file(description_path);

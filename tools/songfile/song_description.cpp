@@ -23,6 +23,7 @@ constexpr int hex_base = 16;
 constexpr std::size_t hex_byte_digits = 2;
 constexpr auto largest_number =
     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+constexpr auto largest_string_bytes = static_cast<std::uint64_t>(largest_file_size);
 
 template <typename Number>
 std::optional<Number> parse_digits(std::string_view digits, int base) {
@@ -134,6 +135,13 @@ class LineScanner {
     if (!count) {
       throw std::invalid_argument("bad repeat count '*" + std::string(count_text) + "'");
     }
+    // No string longer than the largest file can be right; none is made in memory.
+    if (text.empty()) return text;
+    if (static_cast<std::uint64_t>(*count) > largest_string_bytes / text.size()) {
+      throw std::invalid_argument("repeat count '*" + std::string(count_text) +
+                                  "' makes a string longer than " +
+                                  std::to_string(largest_string_bytes) + " bytes");
+    }
     std::string result;
     result.reserve(text.size() * static_cast<std::size_t>(*count));
     for (std::int64_t i = 0; i < *count; ++i) result += text;
@@ -154,10 +162,12 @@ std::string in_quotes(std::string_view text) {
 
 class ArgumentReader {
  public:
-  explicit ArgumentReader(std::span<const Token> tokens)
-      : command_(tokens.front().text), tokens_(tokens.subspan(1)) {}
+  // `repeats`: how often the repeats around the command apply it, 1 outside any.
+  ArgumentReader(std::span<const Token> tokens, std::int64_t repeats)
+      : command_(tokens.front().text), tokens_(tokens.subspan(1)), repeats_(repeats) {}
 
   const std::string& command() const { return command_; }
+  std::int64_t repeats() const { return repeats_; }
   bool at_end() const { return tokens_.empty(); }
   // The arguments not read yet, for a command that carries another one.
   std::span<const Token> rest() const { return tokens_; }
@@ -223,6 +233,7 @@ class ArgumentReader {
 
   std::string command_;
   std::span<const Token> tokens_;
+  std::int64_t repeats_;
 };
 
 // Commands: each line is read whole, and every fault found, before it changes the file.
@@ -231,12 +242,12 @@ using DescriptionAction = std::function<void(SongFileBuilder&)>;
 
 constexpr std::int64_t largest_byte_field = std::numeric_limits<std::uint8_t>::max();
 constexpr std::int64_t largest_unit = std::numeric_limits<std::uint16_t>::max();
-// Far beyond any song data file, and far enough from the top of std::int64_t that a piece's end
-// cannot overflow.
-constexpr std::int64_t largest_offset = std::int64_t{1} << 40;
+// The most index entries a file of the largest size holds: no repeat, and no repeats inside
+// each other taken together, can be right that apply a command more often.
+constexpr std::int64_t largest_repeat = (largest_file_size - index_table_offset) / index_entry_size;
 constexpr std::size_t record_middle_bytes = 3;
 
-DescriptionAction parse_command(std::span<const Token> tokens);
+DescriptionAction parse_command(std::span<const Token> tokens, std::int64_t repeats);
 
 std::string describe_location(std::int64_t location) {
   std::ostringstream text;
@@ -281,7 +292,7 @@ std::uint8_t record_key(ArgumentReader& line) {
 }
 
 DescriptionAction parse_song(ArgumentReader& line) {
-  const std::int64_t location = line.number("location", largest_offset);
+  const std::int64_t location = line.number("location", largest_file_size);
   if (!entry_for_location(location)) {
     line.fail("no index entry gives location " + describe_location(location));
   }
@@ -292,7 +303,7 @@ DescriptionAction parse_song(ArgumentReader& line) {
 }
 
 DescriptionAction parse_record(ArgumentReader& line) {
-  const std::int64_t location = line.number("location", largest_offset);
+  const std::int64_t location = line.number("location", largest_file_size);
   const std::uint8_t key = record_key(line);
   const std::string title = line.quoted("title");
   bool terminated = true;
@@ -310,22 +321,28 @@ DescriptionAction parse_record(ArgumentReader& line) {
 }
 
 DescriptionAction parse_bytes(ArgumentReader& line) {
-  const std::int64_t offset = line.number("offset", largest_offset);
+  const std::int64_t offset = line.number("offset", largest_file_size);
   Bytes data{line.hex_byte("byte")};
   while (!line.at_end()) data.push_back(line.hex_byte("byte"));
   return [=](SongFileBuilder& file) { file.bytes_at(offset, data); };
 }
 
 DescriptionAction parse_size(ArgumentReader& line) {
-  const std::int64_t total = line.number("size", largest_offset);
+  const std::int64_t total = line.number("size", largest_file_size);
   line.finish();
   return [=](SongFileBuilder& file) { file.size(total); };
 }
 
 DescriptionAction parse_repeat(ArgumentReader& line) {
-  const std::int64_t count = line.number("count");
+  const std::int64_t count = line.number("count", largest_repeat);
+  if (count > largest_repeat / line.repeats()) {
+    line.fail("count " + std::to_string(count) + " inside " + std::to_string(line.repeats()) +
+              " repeats is above " + std::to_string(largest_repeat) + " in all");
+  }
   if (line.at_end()) line.fail("missing command");
-  const DescriptionAction repeated = parse_command(line.rest());
+  // A count of 0 still has its command checked, with the counts around it.
+  const DescriptionAction repeated =
+      parse_command(line.rest(), line.repeats() * std::max<std::int64_t>(count, 1));
   return [=](SongFileBuilder& file) {
     for (std::int64_t i = 0; i < count; ++i) repeated(file);
   };
@@ -349,8 +366,8 @@ constexpr std::array commands{
 };
 
 // `tokens` holds at least the command's name.
-DescriptionAction parse_command(std::span<const Token> tokens) {
-  ArgumentReader line(tokens);
+DescriptionAction parse_command(std::span<const Token> tokens, std::int64_t repeats) {
+  ArgumentReader line(tokens, repeats);
   for (const Command& command : commands) {
     if (!tokens.front().quoted && command.name == line.command()) return command.parse(line);
   }
@@ -359,7 +376,7 @@ DescriptionAction parse_command(std::span<const Token> tokens) {
 
 void apply_line(std::string_view line, SongFileBuilder& file) {
   const std::vector<Token> tokens = LineScanner(line).tokens();
-  if (!tokens.empty()) parse_command(tokens)(file);
+  if (!tokens.empty()) parse_command(tokens, 1)(file);
 }
 
 }  // namespace

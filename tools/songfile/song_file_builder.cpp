@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace songfile {
 
@@ -18,6 +19,10 @@ void require_not_negative(std::int64_t value, const char* what) {
   if (value < 0) throw std::invalid_argument(std::string("negative ") + what);
 }
 
+std::string largest_size_text() {
+  return std::to_string(largest_file_size);
+}
+
 Bytes masked_record(std::uint8_t key, std::string_view title, bool terminated,
                     std::array<std::uint8_t, 3> middle) {
   Bytes data{key, middle[0], middle[1], middle[2]};
@@ -31,7 +36,7 @@ Bytes masked_record(std::uint8_t key, std::string_view title, bool terminated,
 SongFileBuilder& SongFileBuilder::entry_bytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
                                               std::uint8_t b3) {
   const std::array<std::uint8_t, index_entry_size> data{b0, b1, b2, b3};
-  add_piece(index_table_offset + entry_count_ * index_entry_size, data);
+  add_piece(index_table_offset + entry_count_ * index_entry_size, data, "index entry");
   ++entry_count_;
   return *this;
 }
@@ -51,7 +56,7 @@ SongFileBuilder& SongFileBuilder::record(std::int64_t location, std::uint8_t key
                                          std::string_view title, bool terminated,
                                          std::array<std::uint8_t, 3> middle) {
   require_not_negative(location, "record location");
-  add_piece(location, masked_record(key, title, terminated, middle));
+  add_piece(location, masked_record(key, title, terminated, middle), "record");
   return *this;
 }
 
@@ -68,7 +73,7 @@ SongFileBuilder& SongFileBuilder::song(std::int64_t location, std::uint8_t key,
 SongFileBuilder& SongFileBuilder::bytes_at(std::int64_t offset,
                                            std::span<const std::uint8_t> bytes) {
   require_not_negative(offset, "offset");
-  add_piece(offset, bytes);
+  add_piece(offset, bytes, "bytes");
   return *this;
 }
 
@@ -79,6 +84,10 @@ SongFileBuilder& SongFileBuilder::fill(std::uint8_t byte) {
 
 SongFileBuilder& SongFileBuilder::size(std::int64_t total) {
   require_not_negative(total, "file size");
+  if (total > largest_file_size) {
+    throw std::invalid_argument("file size " + std::to_string(total) + " is above " +
+                                largest_size_text());
+  }
   size_ = total;
   return *this;
 }
@@ -96,8 +105,14 @@ Bytes SongFileBuilder::bytes() const {
   return file;
 }
 
-void SongFileBuilder::add_piece(std::int64_t offset, std::span<const std::uint8_t> data) {
+void SongFileBuilder::add_piece(std::int64_t offset, std::span<const std::uint8_t> data,
+                                std::string_view what) {
   const auto length = static_cast<std::int64_t>(data.size());
+  // Checked before anything grows, and written so that neither side can overflow.
+  if (offset > largest_file_size || length > largest_file_size - offset) {
+    throw std::invalid_argument(std::string(what) + " at " + std::to_string(offset) +
+                                " would end past the largest file size, " + largest_size_text());
+  }
   // Long runs of index entries are contiguous; growing the latest piece keeps them cheap and
   // leaves the overlap order as it was.
   const bool continues_last =

@@ -15,6 +15,10 @@ namespace songfile {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The largest file the builder makes, 4 GiB: as far as a 32-bit file position reaches, and well
+// past the furthest record an index entry can place (2389837846). No piece may end beyond it.
+inline constexpr std::int64_t largest_file_size = std::int64_t{1} << 32;
+
 // Assembles a song data file from pieces: index entries, title records and raw bytes. Pieces are
 // laid in the order they were added, so a later piece overwrites earlier bytes where they
 // overlap; bytes that no piece covers hold the fill byte.
@@ -35,10 +39,13 @@ class SongFileBuilder {
   // record.
   SongFileBuilder& song(std::int64_t location, std::uint8_t key, std::string_view title);
   // Raw bytes at `offset`; throws std::invalid_argument for a negative offset.
+  //
+  // Every piece throws std::invalid_argument when it would end past largest_file_size.
   SongFileBuilder& bytes_at(std::int64_t offset, std::span<const std::uint8_t> bytes);
   // The byte for everything no piece covers (default 0).
   SongFileBuilder& fill(std::uint8_t byte);
-  // The final file size, cutting or extending; by default the end of the furthest piece.
+  // The final file size, cutting or extending; by default the end of the furthest piece. Throws
+  // std::invalid_argument when it is negative or above largest_file_size.
   SongFileBuilder& size(std::int64_t total);
 
   std::int64_t file_size() const;
@@ -54,11 +61,14 @@ class SongFileBuilder {
     Bytes data;
   };
 
-  void add_piece(std::int64_t offset, std::span<const std::uint8_t> data);
+  // `what` names the piece in the message when it would end past largest_file_size.
+  void add_piece(std::int64_t offset, std::span<const std::uint8_t> data, std::string_view what);
   // The part of a piece that lies inside the file's final size.
   std::span<const std::uint8_t> visible_part(const Piece& piece) const;
   void write_pieces(std::ofstream& file, const std::string& path) const;
-  void write_whole(std::ofstream& file, const std::string& path) const;
+  // The fill over the whole size, `fill_chunk` at a time, then the pieces over it.
+  void write_whole(std::ofstream& file, const std::string& path,
+                   std::span<const std::uint8_t> fill_chunk) const;
 
   std::vector<Piece> pieces_;
   std::int64_t entry_count_ = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,9 @@
 namespace songfile {
 
 namespace {
+
+// Large enough that the fill takes few writes, small enough to cost nothing beside the pieces.
+constexpr std::size_t fill_chunk_bytes = 64 * 1024;
 
 [[noreturn]] void throw_system_error(const std::string& path) {
   throw std::runtime_error(path + ": " + std::strerror(errno));
@@ -32,13 +36,15 @@ void write_all_at(std::ofstream& file, std::span<const std::uint8_t> data, std::
 }  // namespace
 
 void SongFileBuilder::write_file(const std::string& path) const {
+  // Allocated before the file is opened and emptied.
+  const Bytes fill_chunk(fill_ == 0 ? 0 : fill_chunk_bytes, fill_);
   errno = 0;
   std::ofstream file(path_of(path), std::ios::binary | std::ios::trunc);
   if (!file) throw_system_error(path);
   if (fill_ == 0) {
     write_pieces(file, path);
   } else {
-    write_whole(file, path);
+    write_whole(file, path, fill_chunk);
   }
   errno = 0;
   file.close();
@@ -57,8 +63,16 @@ void SongFileBuilder::write_pieces(std::ofstream& file, const std::string& path)
   }
 }
 
-void SongFileBuilder::write_whole(std::ofstream& file, const std::string& path) const {
-  write_all_at(file, bytes(), 0, path);
+void SongFileBuilder::write_whole(std::ofstream& file, const std::string& path,
+                                  std::span<const std::uint8_t> fill_chunk) const {
+  // Even a file of gigabytes needs no copy of itself in memory.
+  const std::int64_t total = file_size();
+  const auto chunk = static_cast<std::int64_t>(fill_chunk.size());
+  for (std::int64_t done = 0; done < total; done += chunk) {
+    const auto length = static_cast<std::size_t>(std::min(chunk, total - done));
+    write_all_at(file, fill_chunk.first(length), done, path);
+  }
+  write_pieces(file, path);
 }
 
 }  // namespace songfile
