@@ -47,11 +47,12 @@ TEST(SongDescription, StringsTakeEscapesAndRepeats) {
             header + "A\\\"#A\\\"#" + header + header + "zzz" + header);
 }
 
-// A file of 2^32 bytes is as far as a 32-bit file position reaches; the builder makes no
-// larger one, and keeps every string and repeat to what such a file can hold.
+// A file of 2^40 bytes is the largest the builder makes, sparse where nothing is written; every
+// string and repeat is kept to what a file of 2^32 bytes can hold.
 TEST(SongDescription, ReachesTheLargestFileButNotBeyond) {
-  EXPECT_EQ(parse_song_description("bytes 0xffffffff 01").file_size(), largest_file_size);
-  EXPECT_EQ(parse_song_description("size 0x100000000").file_size(), largest_file_size);
+  EXPECT_EQ(parse_song_description("bytes 0xffffffffff 01").file_size(), largest_file_size);
+  EXPECT_EQ(parse_song_description("size 0x10000000000").file_size(), largest_file_size);
+  EXPECT_EQ(parse_song_description("size 0x140000000").file_size(), 0x140000000);
   EXPECT_EQ(parse_song_description("repeat 0 repeat 2 repeat 536870491 end").file_size(), 0);
 }
 
@@ -96,12 +97,13 @@ TEST(SongDescription, NamesTheLineAndTheFaultOfBadInput) {
       {"bytes 0xd24", 1, "bytes: missing byte"},
       {"bytes 0xd24 00 1", 1, "bytes: byte '1' is not a two-digit hex byte"},
       {"size", 1, "size: missing size"},
-      {"size 0x100000001", 1, "size: size 0x100000001 is above 4294967296"},
-      {"record 0x100000001 key 00 \"\"", 1, "record: location 0x100000001 is above 4294967296"},
-      {"end\nbytes 0x100000000 00", 2,
-       "bytes at 4294967296 would end past the largest file size, 4294967296"},
-      {"record 0xffffffff key 00 \"\" unterminated", 1,
-       "record at 4294967295 would end past the largest file size, 4294967296"},
+      {"size 0x10000000001", 1, "size: size 0x10000000001 is above 1099511627776"},
+      {"record 0x10000000001 key 00 \"\"", 1,
+       "record: location 0x10000000001 is above 1099511627776"},
+      {"end\nbytes 0x10000000000 00", 2,
+       "bytes at 1099511627776 would end past the largest file size, 1099511627776"},
+      {"record 0xffffffffff key 00 \"\" unterminated", 1,
+       "record at 1099511627775 would end past the largest file size, 1099511627776"},
       {"record 0x10036 key 00 \"AB\"*2147483649", 1,
        "repeat count '*2147483649' makes a string longer than 4294967296 bytes"},
       {"record 0x10036 key 00 \"A\"*99999999999", 1,

@@ -23,8 +23,8 @@ const expectedDir = path.join(sourceDir, 'sample', 'expected');
 const tools = {
   songcatalog: path.join(hostDir, 'bin', 'songcatalog'),
   songtitles: path.join(hostDir, 'bin', 'songtitles'),
-  make_song_data: path.join(hostDir, 'tools', 'songfile', 'make_song_data'),
-  make_sample: path.join(hostDir, 'tools', 'sample', 'make_sample'),
+  make_song_data: path.join(hostDir, 'tools', 'songfile', 'songtitles-make-song-data'),
+  make_sample: path.join(hostDir, 'tools', 'sample', 'songtitles-make-sample'),
 };
 
 fs.rmSync(work, { recursive: true, force: true });

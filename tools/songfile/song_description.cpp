@@ -23,7 +23,7 @@ constexpr int hex_base = 16;
 constexpr std::size_t hex_byte_digits = 2;
 constexpr auto largest_number =
     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-constexpr auto largest_string_bytes = static_cast<std::uint64_t>(largest_file_size);
+constexpr auto largest_string_bytes = static_cast<std::uint64_t>(largest_piece_size);
 
 template <typename Number>
 std::optional<Number> parse_digits(std::string_view digits, int base) {
@@ -242,9 +242,9 @@ using DescriptionAction = std::function<void(SongFileBuilder&)>;
 
 constexpr std::int64_t largest_byte_field = std::numeric_limits<std::uint8_t>::max();
 constexpr std::int64_t largest_unit = std::numeric_limits<std::uint16_t>::max();
-// The most index entries a file of the largest size holds: no repeat, and no repeats inside
-// each other taken together, can be right that apply a command more often.
-constexpr std::int64_t largest_repeat = (largest_file_size - index_table_offset) / index_entry_size;
+// The most index entries a file of 4 GiB holds: no repeat, and no repeats inside each other
+// taken together, can be right that apply a command more often.
+constexpr std::int64_t largest_repeat = (largest_piece_size - index_table_offset) / index_entry_size;
 constexpr std::size_t record_middle_bytes = 3;
 
 DescriptionAction parse_command(std::span<const Token> tokens, std::int64_t repeats);

@@ -15,9 +15,14 @@ namespace songfile {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The largest file the builder makes, 4 GiB: as far as a 32-bit file position reaches, and well
-// past the furthest record an index entry can place (2389837846). No piece may end beyond it.
-inline constexpr std::int64_t largest_file_size = std::int64_t{1} << 32;
+// The largest file the builder makes, 1 TiB: far past the furthest record an index entry can
+// place (2389837846) and past what 32-bit sizes hold, so that readers are tried on files larger
+// than they can ever need to read. Bytes that no piece covers cost no memory. No piece may end
+// beyond it.
+inline constexpr std::int64_t largest_file_size = std::int64_t{1} << 40;
+// Pieces hold their bytes in memory: no string is longer, and no run of index entries reaches
+// further, than a file of 4 GiB, as far as a 32-bit file position reaches.
+inline constexpr std::int64_t largest_piece_size = std::int64_t{1} << 32;
 
 // Assembles a song data file from pieces: index entries, title records and raw bytes. Pieces are
 // laid in the order they were added, so a later piece overwrites earlier bytes where they
