@@ -23,9 +23,21 @@ std::string error_text(Error error);
 // Which file an open file is. Two open files with equal identities are one file, whatever
 // names or links lead to them; two device nodes of one device have equal identities too.
 struct FileIdentity {
+  // A part that the system would not tell, as for a standard stream that Windows programs get
+  // from a POSIX parent under wine. It equals any value: a stream that may be the song data file
+  // is taken for it and never written.
+  static constexpr std::uint64_t unknown = UINT64_MAX;
+
   std::uint64_t volume = 0;
   std::uint64_t file = 0;
-  bool operator==(const FileIdentity&) const = default;
+  bool operator==(const FileIdentity& other) const {
+    return same_part(volume, other.volume) && same_part(file, other.file);
+  }
+
+ private:
+  static bool same_part(std::uint64_t a, std::uint64_t b) {
+    return a == b || a == unknown || b == unknown;
+  }
 };
 
 // The identity of the file that `path` names now, through whatever links; ENOENT when nothing

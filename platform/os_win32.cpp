@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -26,6 +27,10 @@ constexpr unsigned dword_bits = 32;
 // Volume serial numbers have 32 bits: an identity whose volume has bit 32 set is a device or a
 // pipe, never a file on a volume.
 constexpr std::uint64_t device_volume = std::uint64_t{1} << dword_bits;
+constexpr std::uint64_t serial_mask = (std::uint64_t{1} << dword_bits) - 1;
+// FILE_ID_INFO names a file with 128 bits; on the file systems whose indexes have 64 bits they
+// are the low half, and the high half is zero.
+constexpr std::size_t file_index_bytes = sizeof(std::uint64_t);
 // How long a write waits before it tries again a stream that took no bytes.
 constexpr DWORD retry_milliseconds = 1;
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -132,7 +137,7 @@ Error facts_of(HANDLE handle, HandleFacts& out) {
   out = {};
   // A device or a pipe has no file index: such handles are told apart by their kind alone.
   if (!is_disk_file(handle)) {
-    out.identity = {device_volume | GetFileType(handle), std::numeric_limits<std::uint64_t>::max()};
+    out.identity = {device_volume | GetFileType(handle), 0};
     return 0;
   }
   BY_HANDLE_FILE_INFORMATION info{};
@@ -154,6 +159,25 @@ Error open_with_facts(const std::string& path, DWORD access, DWORD disposition, 
     return error;
   }
   return 0;
+}
+
+// The identity of a file on a volume from FILE_ID_INFO, for a handle that
+// GetFileInformationByHandle cannot serve. Under wine that is a standard stream that a POSIX
+// parent handed over: wine makes a handle of the bare descriptor, which has no name behind it,
+// and that call fails on it (it returns the name's information too), as GetFinalPathNameByHandle
+// does. FILE_ID_INFO still has the file's index then, but its volume serial number, which wine
+// finds through the name, is 0. What is not told stays unknown.
+FileIdentity identity_by_file_id(HANDLE handle) {
+  FILE_ID_INFO info{};
+  if (!GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info))
+    return {FileIdentity::unknown, FileIdentity::unknown};
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::memcpy(&low, info.FileId.Identifier, file_index_bytes);
+  std::memcpy(&high, info.FileId.Identifier + file_index_bytes, file_index_bytes);
+  // GetFileInformationByHandle gives the low half of the volume's serial number.
+  const std::uint64_t serial = info.VolumeSerialNumber & serial_mask;
+  return {serial == 0 ? FileIdentity::unknown : serial, high == 0 ? low : FileIdentity::unknown};
 }
 
 DWORD transfer_size(std::size_t wanted) {
@@ -226,6 +250,7 @@ File File::standard_error() {
   return file;
 }
 
+// Only the standard streams are not known from their opening.
 Error File::identity(FileIdentity& out) const {
   if (known_) {
     out = identity_;
@@ -233,9 +258,14 @@ Error File::identity(FileIdentity& out) const {
   }
   if (!is_open()) return EBADF;
   HandleFacts facts;
-  const Error error = facts_of(handle_of(handle_), facts);
-  out = facts.identity;
-  return error;
+  if (facts_of(handle_of(handle_), facts) == 0) {
+    out = facts.identity;
+  } else {
+    // A stream on a disk file that cannot be told the usual way is compared by what can be
+    // learnt of it; where nothing can, it equals every file.
+    out = identity_by_file_id(handle_of(handle_));
+  }
+  return 0;
 }
 
 Error File::empty() {
