@@ -8,6 +8,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,8 @@ constexpr std::uint64_t serial_mask = (std::uint64_t{1} << dword_bits) - 1;
 // FILE_ID_INFO names a file with 128 bits; on the file systems whose indexes have 64 bits they
 // are the low half, and the high half is zero.
 constexpr std::size_t file_index_bytes = sizeof(std::uint64_t);
+// Text for a console is converted and written in pieces of this many UTF-16 units.
+constexpr std::size_t console_piece_units = 4096;
 // How long a write waits before it tries again a stream that took no bytes.
 constexpr DWORD retry_milliseconds = 1;
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -180,6 +183,39 @@ FileIdentity identity_by_file_id(HANDLE handle) {
   return {serial == 0 ? FileIdentity::unknown : serial, high == 0 ? low : FileIdentity::unknown};
 }
 
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+Error write_console_units(HANDLE handle, std::span<const char16_t> units) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  while (!units.empty()) {
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(units.data()),
+                       static_cast<DWORD>(units.size()), &written, nullptr))
+      return last_error();
+    if (written == 0) Sleep(retry_milliseconds);
+    units = units.subspan(written);
+  }
+  return 0;
+}
+
+// `bytes` of UTF-8 text to a console, as characters; a character that they leave unfinished
+// waits in `text` for the next write. Converted on the stack: a message that memory ran out
+// takes this way too.
+Error write_console(HANDLE handle, Utf16FromUtf8& text, std::span<const std::uint8_t> bytes) {
+  std::array<char16_t, console_piece_units> units;
+  while (!bytes.empty()) {
+    const Utf16FromUtf8::Progress progress = text.convert(bytes, units);
+    bytes = bytes.subspan(progress.read);
+    if (const Error error = write_console_units(handle, {units.data(), progress.written});
+        error != 0)
+      return error;
+  }
+  return 0;
+}
+
 DWORD transfer_size(std::size_t wanted) {
   return static_cast<DWORD>(wanted < largest_transfer ? wanted : largest_transfer);
 }
@@ -234,19 +270,24 @@ Error File::open_for_writing(const std::string& path) {
     return error;
   handle_ = value_of(handle);
   owned_ = true;
+  console_ = !facts.disk_file && is_console(handle);
   learn(facts.disk_file && !facts.directory, facts.identity, facts.size);
   return 0;
 }
 
 File File::standard_output() {
   File file;
-  file.handle_ = value_of(GetStdHandle(STD_OUTPUT_HANDLE));
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  file.handle_ = value_of(handle);
+  file.console_ = is_console(handle);
   return file;
 }
 
 File File::standard_error() {
   File file;
-  file.handle_ = value_of(GetStdHandle(STD_ERROR_HANDLE));
+  const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  file.handle_ = value_of(handle);
+  file.console_ = is_console(handle);
   return file;
 }
 
@@ -301,6 +342,7 @@ Error File::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer, std::s
 
 Error File::write_all(std::span<const std::uint8_t> bytes) {
   if (!is_open()) return EBADF;
+  if (console_) return write_console(handle_of(handle_), console_text_, bytes);
   while (!bytes.empty()) {
     DWORD written = 0;
     if (!WriteFile(handle_of(handle_), bytes.data(), transfer_size(bytes.size()), &written,
@@ -318,8 +360,15 @@ Error File::close() {
   const HANDLE handle = handle_of(std::exchange(handle_, no_file));
   regular_ = false;
   known_ = false;
-  if (!std::exchange(owned_, false)) return 0;
-  return CloseHandle(handle) ? 0 : last_error();
+  Error error = 0;
+  if (std::exchange(console_, false)) {
+    std::array<char16_t, 1> unit;
+    error = write_console_units(handle, {unit.data(), console_text_.finish(unit)});
+    console_text_ = {};
+  }
+  if (!std::exchange(owned_, false)) return error;
+  if (!CloseHandle(handle) && error == 0) error = last_error();
+  return error;
 }
 
 // Files are not mapped on Windows, where a fault in a view cannot be caught without

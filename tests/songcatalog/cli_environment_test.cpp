@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/songcatalog/cli_fixture.hpp"
+#include "tests/support/console_run.hpp"
 #include "tests/support/memory_limits.hpp"
 
 namespace catalog_cli {
@@ -61,6 +62,29 @@ TEST_F(Cli, AStandardOutputOntoAnotherFileIsWritten) {
     EXPECT_EQ(contents("out.csv"), catalogue) << name;
     std::filesystem::remove(test_support::path_of(file("out.csv")));
   }
+}
+
+// A console takes characters, not bytes: it shows the catalogue's titles and the name of a file
+// in any language as the characters they are.
+TEST_F(Cli, AConsoleShowsTheCharactersOfTheText) {
+#if !defined(_WIN32)
+  GTEST_SKIP() << "a POSIX terminal takes the bytes as they are";
+#else
+  // The title is GBK for U+6708 U+5149; the name holds a character beyond 16 bits too.
+  song_file("song 0x10036 key 00 \"\\xd4\\xc2\\xb9\\xe2\"\nend");
+  const auto catalogue =
+      test_support::run_on_console(songcatalog_binary, {"songcatalog", "songs.bin"}, dir_.path());
+  if (!catalogue) GTEST_SKIP() << "this system makes no console without a window";
+  EXPECT_EQ(catalogue->status, 0);
+  EXPECT_EQ(catalogue->shown,
+            "song,mode,record,location,flag,title\n20001,C,20001,65590,0,\u6708\u5149\n");
+  const std::string name = "\u6708\u5149\U0001F3B5.bin";
+  const auto message =
+      test_support::run_on_console(songcatalog_binary, {"songcatalog", name}, dir_.path());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->status, 1);
+  EXPECT_EQ(message->shown, "songcatalog: " + name + ": No such file or directory\n");
+#endif
 }
 
 #if !defined(SONGTITLES_SANITIZED)

@@ -15,6 +15,7 @@ extern char** environ;
 #include <thread>
 
 #include "tests/songtitles/cli_test_fixture.hpp"
+#include "tests/support/console_run.hpp"
 #include "tests/support/memory_limits.hpp"
 
 namespace cli_test {
@@ -110,6 +111,22 @@ TEST_F(Cli, AStandardStreamOntoAnotherFileIsWritten) {
     EXPECT_EQ(std::string(listing.begin(), listing.end()), one_song_listing()) << name;
     std::filesystem::remove(test_support::path_of(file("listing.txt")));
   }
+}
+
+// A console takes characters, not bytes: it shows the name of a file in any language as the
+// characters it is.
+TEST_F(Cli, AConsoleShowsTheCharactersOfAMessage) {
+#if !defined(_WIN32)
+  GTEST_SKIP() << "a POSIX terminal takes the bytes as they are";
+#else
+  // A character beyond 16 bits too.
+  const std::string name = "\u6708\u5149\U0001F3B5.bin";
+  const auto result = test_support::run_on_console(
+      songtitles_binary, {songtitles_binary, "20001", name, "titles.txt"}, dir_.path());
+  if (!result) GTEST_SKIP() << "this system makes no console without a window";
+  EXPECT_EQ(result->status, 1);
+  EXPECT_EQ(result->shown, "songtitles: " + name + ": No such file or directory\n");
+#endif
 }
 
 TEST_F(Cli, ADumpNameThatIsTheTitleListIsRefused) {
