@@ -15,7 +15,9 @@ File::File(File&& other) noexcept
       regular_(other.regular_),
       known_(other.known_),
       identity_(other.identity_),
-      size_(other.size_) {}
+      size_(other.size_),
+      console_(std::exchange(other.console_, false)),
+      console_text_(other.console_text_) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -26,6 +28,8 @@ File& File::operator=(File&& other) noexcept {
     known_ = other.known_;
     identity_ = other.identity_;
     size_ = other.size_;
+    console_ = std::exchange(other.console_, false);
+    console_text_ = other.console_text_;
   }
   return *this;
 }

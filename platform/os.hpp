@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf16_from_utf8.hpp"
+
 namespace platform {
 
 // Why something failed, as an errno value of <cerrno>: the Windows source maps its error codes
@@ -23,9 +25,21 @@ std::string error_text(Error error);
 // Which file an open file is. Two open files with equal identities are one file, whatever
 // names or links lead to them; two device nodes of one device have equal identities too.
 struct FileIdentity {
+  // A part that the system would not tell, as for a standard stream that Windows programs get
+  // from a POSIX parent under wine. It equals any value: a stream that may be the song data file
+  // is taken for it and never written.
+  static constexpr std::uint64_t unknown = UINT64_MAX;
+
   std::uint64_t volume = 0;
   std::uint64_t file = 0;
-  bool operator==(const FileIdentity&) const = default;
+  bool operator==(const FileIdentity& other) const {
+    return same_part(volume, other.volume) && same_part(file, other.file);
+  }
+
+ private:
+  static bool same_part(std::uint64_t a, std::uint64_t b) {
+    return a == b || a == unknown || b == unknown;
+  }
 };
 
 // The identity of the file that `path` names now, through whatever links; ENOENT when nothing
@@ -66,9 +80,11 @@ class File {
   // file. Waits out interruptions.
   Error read_at(std::uint64_t offset, std::span<std::uint8_t> buffer, std::size_t& got);
   // All of `bytes`, waiting whenever the file is not ready (a full pipe, a non-blocking stream,
-  // an interrupted write).
+  // an interrupted write). On a Windows console the bytes are UTF-8 text and are shown as the
+  // characters they hold; everywhere else they go as they are.
   Error write_all(std::span<const std::uint8_t> bytes);
-  // Closes an owned file; the error of a close that loses data.
+  // Closes an owned file; the error of a close that loses data. A console shows U+FFFD for a
+  // character that the last write left unfinished.
   Error close();
 
  private:
@@ -86,6 +102,9 @@ class File {
   bool known_ = false;
   FileIdentity identity_;
   std::uint64_t size_ = 0;
+  // A Windows console, which takes UTF-16: the text written to it, converted on the way.
+  bool console_ = false;
+  Utf16FromUtf8 console_text_;
 };
 
 // A read-only view of the first `size` bytes of a regular file. The file may shrink under it

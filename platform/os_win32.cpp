@@ -8,8 +8,10 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -26,6 +28,12 @@ constexpr unsigned dword_bits = 32;
 // Volume serial numbers have 32 bits: an identity whose volume has bit 32 set is a device or a
 // pipe, never a file on a volume.
 constexpr std::uint64_t device_volume = std::uint64_t{1} << dword_bits;
+constexpr std::uint64_t serial_mask = (std::uint64_t{1} << dword_bits) - 1;
+// FILE_ID_INFO names a file with 128 bits; on the file systems whose indexes have 64 bits they
+// are the low half, and the high half is zero.
+constexpr std::size_t file_index_bytes = sizeof(std::uint64_t);
+// Text for a console is converted and written in pieces of this many UTF-16 units.
+constexpr std::size_t console_piece_units = 4096;
 // How long a write waits before it tries again a stream that took no bytes.
 constexpr DWORD retry_milliseconds = 1;
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -132,7 +140,7 @@ Error facts_of(HANDLE handle, HandleFacts& out) {
   out = {};
   // A device or a pipe has no file index: such handles are told apart by their kind alone.
   if (!is_disk_file(handle)) {
-    out.identity = {device_volume | GetFileType(handle), std::numeric_limits<std::uint64_t>::max()};
+    out.identity = {device_volume | GetFileType(handle), 0};
     return 0;
   }
   BY_HANDLE_FILE_INFORMATION info{};
@@ -152,6 +160,58 @@ Error open_with_facts(const std::string& path, DWORD access, DWORD disposition, 
   if (const Error error = facts_of(handle, facts); error != 0) {
     CloseHandle(handle);
     return error;
+  }
+  return 0;
+}
+
+// The identity of a file on a volume from FILE_ID_INFO, for a handle that
+// GetFileInformationByHandle cannot serve. Under wine that is a standard stream that a POSIX
+// parent handed over: wine makes a handle of the bare descriptor, which has no name behind it,
+// and that call fails on it (it returns the name's information too), as GetFinalPathNameByHandle
+// does. FILE_ID_INFO still has the file's index then, but its volume serial number, which wine
+// finds through the name, is 0. What is not told stays unknown.
+FileIdentity identity_by_file_id(HANDLE handle) {
+  FILE_ID_INFO info{};
+  if (!GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info))
+    return {FileIdentity::unknown, FileIdentity::unknown};
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::memcpy(&low, info.FileId.Identifier, file_index_bytes);
+  std::memcpy(&high, info.FileId.Identifier + file_index_bytes, file_index_bytes);
+  // GetFileInformationByHandle gives the low half of the volume's serial number.
+  const std::uint64_t serial = info.VolumeSerialNumber & serial_mask;
+  return {serial == 0 ? FileIdentity::unknown : serial, high == 0 ? low : FileIdentity::unknown};
+}
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+Error write_console_units(HANDLE handle, std::span<const char16_t> units) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  while (!units.empty()) {
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(units.data()),
+                       static_cast<DWORD>(units.size()), &written, nullptr))
+      return last_error();
+    if (written == 0) Sleep(retry_milliseconds);
+    units = units.subspan(written);
+  }
+  return 0;
+}
+
+// `bytes` of UTF-8 text to a console, as characters; a character that they leave unfinished
+// waits in `text` for the next write. Converted on the stack: a message that memory ran out
+// takes this way too.
+Error write_console(HANDLE handle, Utf16FromUtf8& text, std::span<const std::uint8_t> bytes) {
+  std::array<char16_t, console_piece_units> units;
+  while (!bytes.empty()) {
+    const Utf16FromUtf8::Progress progress = text.convert(bytes, units);
+    bytes = bytes.subspan(progress.read);
+    if (const Error error = write_console_units(handle, {units.data(), progress.written});
+        error != 0)
+      return error;
   }
   return 0;
 }
@@ -210,22 +270,28 @@ Error File::open_for_writing(const std::string& path) {
     return error;
   handle_ = value_of(handle);
   owned_ = true;
+  console_ = !facts.disk_file && is_console(handle);
   learn(facts.disk_file && !facts.directory, facts.identity, facts.size);
   return 0;
 }
 
 File File::standard_output() {
   File file;
-  file.handle_ = value_of(GetStdHandle(STD_OUTPUT_HANDLE));
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  file.handle_ = value_of(handle);
+  file.console_ = is_console(handle);
   return file;
 }
 
 File File::standard_error() {
   File file;
-  file.handle_ = value_of(GetStdHandle(STD_ERROR_HANDLE));
+  const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  file.handle_ = value_of(handle);
+  file.console_ = is_console(handle);
   return file;
 }
 
+// Only the standard streams are not known from their opening.
 Error File::identity(FileIdentity& out) const {
   if (known_) {
     out = identity_;
@@ -233,9 +299,14 @@ Error File::identity(FileIdentity& out) const {
   }
   if (!is_open()) return EBADF;
   HandleFacts facts;
-  const Error error = facts_of(handle_of(handle_), facts);
-  out = facts.identity;
-  return error;
+  if (facts_of(handle_of(handle_), facts) == 0) {
+    out = facts.identity;
+  } else {
+    // A stream on a disk file that cannot be told the usual way is compared by what can be
+    // learnt of it; where nothing can, it equals every file.
+    out = identity_by_file_id(handle_of(handle_));
+  }
+  return 0;
 }
 
 Error File::truncate() {
@@ -271,6 +342,7 @@ Error File::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer, std::s
 
 Error File::write_all(std::span<const std::uint8_t> bytes) {
   if (!is_open()) return EBADF;
+  if (console_) return write_console(handle_of(handle_), console_text_, bytes);
   while (!bytes.empty()) {
     DWORD written = 0;
     if (!WriteFile(handle_of(handle_), bytes.data(), transfer_size(bytes.size()), &written,
@@ -288,8 +360,15 @@ Error File::close() {
   const HANDLE handle = handle_of(std::exchange(handle_, no_file));
   regular_ = false;
   known_ = false;
-  if (!std::exchange(owned_, false)) return 0;
-  return CloseHandle(handle) ? 0 : last_error();
+  Error error = 0;
+  if (std::exchange(console_, false)) {
+    std::array<char16_t, 1> unit;
+    error = write_console_units(handle, {unit.data(), console_text_.finish(unit)});
+    console_text_ = {};
+  }
+  if (!std::exchange(owned_, false)) return error;
+  if (!CloseHandle(handle) && error == 0) error = last_error();
+  return error;
 }
 
 // Files are not mapped on Windows, where a fault in a view cannot be caught without

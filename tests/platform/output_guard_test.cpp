@@ -9,6 +9,9 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/temp_dir.hpp"
 
@@ -43,19 +46,41 @@ TEST_F(OutputGuard, OpensAnOrdinaryOutputWithoutEmptyingIt) {
 }
 
 // A link swapped in after the check by name: the file actually opened is what counts, and it is
-// left as it was.
+// left as it was. A hard link serves where symbolic links cannot be made.
 TEST_F(OutputGuard, RefusesTheFileActuallyOpened) {
+  std::vector<std::string> links{dir_.file("hard.txt")};
+  std::filesystem::create_hard_link(test_support::path_of(song_path_),
+                                    test_support::path_of(links[0]));
   std::error_code unsupported;
-  std::filesystem::create_symlink(song_path_, dir_.file("titles.txt"), unsupported);
-  if (unsupported) GTEST_SKIP() << "symbolic links: " << unsupported.message();
-  platform::File file;
-  platform::FileIdentity identity;
-  const platform::OutputRefusal refusal =
-      platform::open_checked(dir_.file("titles.txt"), forbidden_, file, identity);
-  EXPECT_TRUE(refusal.forbidden);
-  EXPECT_EQ(refusal.which, 0u);
-  EXPECT_FALSE(file.is_open());
-  EXPECT_EQ(test_support::read_file(song_path_), song_bytes_);
+  std::filesystem::create_symlink(test_support::path_of(song_path_),
+                                  test_support::path_of(dir_.file("symbolic.txt")), unsupported);
+  if (!unsupported) links.push_back(dir_.file("symbolic.txt"));
+  for (const std::string& link : links) {
+    platform::File file;
+    platform::FileIdentity identity;
+    const platform::OutputRefusal refusal =
+        platform::open_checked(link, forbidden_, file, identity);
+    EXPECT_TRUE(refusal.forbidden) << link;
+    EXPECT_EQ(refusal.which, 0u) << link;
+    EXPECT_FALSE(file.is_open()) << link;
+    EXPECT_EQ(test_support::read_file(song_path_), song_bytes_) << link;
+  }
+}
+
+// A part of an identity that the system would not tell matches any value, so that a stream that
+// may be the song data file is refused; the parts that are known must still match.
+TEST(FileIdentity, AnUnknownPartMatchesAnyValue) {
+  constexpr std::uint64_t unknown = platform::FileIdentity::unknown;
+  const platform::FileIdentity song{7, 42};
+  const std::pair<platform::FileIdentity, bool> cases[] = {
+      {{7, 42}, true},       {{7, 43}, false},           {{8, 42}, false},
+      {{unknown, 42}, true}, {{unknown, 43}, false},     {{7, unknown}, true},
+      {{8, unknown}, false}, {{unknown, unknown}, true},
+  };
+  for (const auto& [identity, same] : cases) {
+    EXPECT_EQ(identity == song, same) << identity.volume << ":" << identity.file;
+    EXPECT_EQ(song == identity, same) << identity.volume << ":" << identity.file;
+  }
 }
 
 // Two device nodes of one device are one output; on Windows, two names of its null device.

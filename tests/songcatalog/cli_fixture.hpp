@@ -33,6 +33,15 @@ class Cli : public testing::Test {
     expect_song_file_unchanged();
     return result;
   }
+  // The same with one standard stream opened onto a file.
+  ToolResult run(const std::vector<std::string>& args,
+                 const test_support::Redirection& redirection) {
+    std::vector<std::string> argv{"songcatalog"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ToolResult result = test_support::run_tool(songcatalog_binary, argv, dir_.path(), redirection);
+    expect_song_file_unchanged();
+    return result;
+  }
   // The program run by the POSIX shell after the shell command `setup`.
   ToolResult run_in_shell(const std::string& setup, const std::vector<std::string>& args) {
     ToolResult result = test_support::run_in_shell(songcatalog_binary, setup, args, dir_.path());

@@ -15,16 +15,25 @@ extern char** environ;
 #include <thread>
 
 #include "tests/songtitles/cli_test_fixture.hpp"
+#include "tests/support/console_run.hpp"
 #include "tests/support/memory_limits.hpp"
 
 namespace cli_test {
 namespace {
 
 using Cli = CliTest;
+using test_support::Redirection;
 
 // One song at 0x10036; the zero entries after it lie 16 bytes before it, so the shortest pair
 // is (20001, 20002) and the dump files are 20002_raw.dat and 20002_masked.dat.
 const std::string one_song = "song 0x10036 key 5a \"Hi\"\nend";
+
+// The whole listing of a run of 20001 over one_song.
+std::string one_song_listing() {
+  std::string listing = summary_line(0, 1) + location_line(0x10036, 0, 0, 2, 20001);
+  for (int record = 20002; record <= 21000; ++record) listing += zero_entry_line(record);
+  return listing + shortest_line(20002, 0x10036, -16);
+}
 
 // The tool run by the shell after `setup`, in the test's directory.
 ToolResult run_in_shell(const std::string& dir, const std::string& setup,
@@ -73,23 +82,51 @@ TEST_F(Cli, RunningOutOfMemoryEndsTheRunWithAMessage) {
 }
 #endif
 
+// However the parent opened the stream and handed it over: the run ends before anything is
+// written, saying why on the other stream.
 TEST_F(Cli, AStandardStreamThatIsTheSongDataFileIsNeverWritten) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "the redirections are made by a POSIX shell";
-#endif
   song_file(one_song);
-  for (const std::string redirect : {"exec 2>>songs.bin", "exec 2<>songs.bin"}) {
-    const ToolResult result =
-        run_in_shell(dir_.path(), redirect, {"20001", "songs.bin", "titles.txt"});
-    EXPECT_EQ(result.status, 1) << redirect;
-    EXPECT_EQ(result.out, "songtitles: standard error: is the song data file\n") << redirect;
-    EXPECT_EQ(contents("songs.bin"), song_bytes_) << redirect;
-    EXPECT_FALSE(exists("titles.txt")) << redirect;
+  for (const Redirection& redirection : test_support::redirections_onto(file("songs.bin"))) {
+    const ToolResult result = run({"20001", "songs.bin", "titles.txt"}, redirection);
+    const std::string name = test_support::name_of(redirection);
+    EXPECT_EQ(result.status, 1) << name;
+    if (redirection.stream == Redirection::Stream::error) {
+      EXPECT_EQ(result.out, "songtitles: standard error: is the song data file\n") << name;
+    } else {
+      EXPECT_EQ(result.err, "songtitles: standard output: is the song data file\n") << name;
+    }
+    EXPECT_FALSE(exists("titles.txt")) << name;
   }
-  const ToolResult result =
-      run_in_shell(dir_.path(), "exec >>songs.bin", {"20001", "songs.bin", "titles.txt"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "songtitles: standard output: is the song data file\n");
+}
+
+// The same streams onto another file are that file's to write.
+TEST_F(Cli, AStandardStreamOntoAnotherFileIsWritten) {
+  song_file(one_song);
+  for (const Redirection& redirection : test_support::redirections_onto(file("listing.txt"))) {
+    if (redirection.stream != Redirection::Stream::error) continue;
+    const ToolResult result = run({"20001", "songs.bin", "titles.txt"}, redirection);
+    const std::string name = test_support::name_of(redirection);
+    EXPECT_EQ(result.status, 0) << name;
+    const Bytes listing = contents("listing.txt");
+    EXPECT_EQ(std::string(listing.begin(), listing.end()), one_song_listing()) << name;
+    std::filesystem::remove(test_support::path_of(file("listing.txt")));
+  }
+}
+
+// A console takes characters, not bytes: it shows the name of a file in any language as the
+// characters it is.
+TEST_F(Cli, AConsoleShowsTheCharactersOfAMessage) {
+#if !defined(_WIN32)
+  GTEST_SKIP() << "a POSIX terminal takes the bytes as they are";
+#else
+  // A character beyond 16 bits too.
+  const std::string name = "\u6708\u5149\U0001F3B5.bin";
+  const auto result = test_support::run_on_console(
+      songtitles_binary, {songtitles_binary, "20001", name, "titles.txt"}, dir_.path());
+  if (!result) GTEST_SKIP() << "this system makes no console without a window";
+  EXPECT_EQ(result->status, 1);
+  EXPECT_EQ(result->shown, "songtitles: " + name + ": No such file or directory\n");
+#endif
 }
 
 TEST_F(Cli, ADumpNameThatIsTheTitleListIsRefused) {
@@ -161,9 +198,7 @@ TEST_F(Cli, AFullNonBlockingStandardErrorIsWaitedFor) {
   ASSERT_EQ(waitpid(pid, &wait_status, 0), pid);
   ASSERT_TRUE(WIFEXITED(wait_status));
   EXPECT_EQ(WEXITSTATUS(wait_status), 0);
-  std::string expected = summary_line(0, 1) + location_line(0x10036, 0, 0, 2, 20001);
-  for (int record = 20002; record <= 21000; ++record) expected += zero_entry_line(record);
-  EXPECT_EQ(listing, expected + shortest_line(20002, 0x10036, -16));
+  EXPECT_EQ(listing, one_song_listing());
 #endif
 }
 

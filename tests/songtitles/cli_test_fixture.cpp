@@ -45,10 +45,23 @@ ToolResult CliTest::run(const std::vector<std::string>& args) {
   std::vector<std::string> argv{songtitles_binary};
   argv.insert(argv.end(), args.begin(), args.end());
   ToolResult result = test_support::run_tool(songtitles_binary, argv, dir_.path());
+  expect_song_file_unchanged();
+  return result;
+}
+
+ToolResult CliTest::run(const std::vector<std::string>& args,
+                        const test_support::Redirection& redirection) {
+  std::vector<std::string> argv{songtitles_binary};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ToolResult result = test_support::run_tool(songtitles_binary, argv, dir_.path(), redirection);
+  expect_song_file_unchanged();
+  return result;
+}
+
+void CliTest::expect_song_file_unchanged() const {
   if (!song_name_.empty()) {
     EXPECT_EQ(contents(song_name_), song_bytes_) << "the song data file changed";
   }
-  return result;
 }
 
 }  // namespace cli_test

@@ -31,10 +31,14 @@ class CliTest : public testing::Test {
   // Builds the song data file `name` in the directory from a description.
   std::string song_file(const std::string& description, const std::string& name = "songs.bin");
   ToolResult run(const std::vector<std::string>& args);
+  // The same with one standard stream opened onto a file.
+  ToolResult run(const std::vector<std::string>& args,
+                 const test_support::Redirection& redirection);
   // 20001 songs.bin titles.txt, with another song number.
   ToolResult run_song(const std::string& song_number) {
     return run({song_number, "songs.bin", "titles.txt"});
   }
+  void expect_song_file_unchanged() const;
   std::string file(const std::string& name) const { return dir_.file(name); }
   bool exists(const std::string& name) const { return test_support::file_exists(file(name)); }
   Bytes contents(const std::string& name) const { return test_support::read_file(file(name)); }

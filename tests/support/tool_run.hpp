@@ -17,6 +17,36 @@ struct ToolResult {
 ToolResult run_tool(const std::string& binary, const std::vector<std::string>& args,
                     const std::string& cwd);
 
+// How a parent hands a stream opened onto a file to the program. `opened`: what it opened
+// itself, as a POSIX shell or cmd does. `wine_descriptor`, under wine only: what wine makes of a
+// stream that a POSIX parent hands to a Windows program, a handle of the bare descriptor, with
+// no name behind it.
+enum class Handover { opened, wine_descriptor };
+
+// The handovers this system can make: `opened`, and under wine `wine_descriptor` too.
+std::vector<Handover> handovers();
+const char* name_of(Handover handover);
+
+// One standard stream of a run opened onto the file `path` (as this process names it) rather
+// than collected, as a shell's redirection `>>path` (append) or `<>path` (read_write) opens it.
+struct Redirection {
+  enum class Stream { output, error };
+  enum class Opening { append, read_write };
+  Stream stream = Stream::error;
+  Opening opening = Opening::append;
+  std::string path;
+  Handover handover = Handover::opened;
+};
+
+// Every stream, opening and handover of this system, onto `path`.
+std::vector<Redirection> redirections_onto(const std::string& path);
+// As a shell would write it, with the handover: "2>> (opened by the parent)".
+std::string name_of(const Redirection& redirection);
+
+// run_tool with `redirection`; the stream it redirects is collected as "".
+ToolResult run_tool(const std::string& binary, const std::vector<std::string>& args,
+                    const std::string& cwd, const Redirection& redirection);
+
 namespace detail {
 // The result of a run whose standard output and standard error went to the files at `out_path`
 // and `err_path`; shared by the sources of each system.
