@@ -11,9 +11,11 @@ namespace {
 // The largest single read of a run is the index table; the buffer is allocated at the start,
 // before any output is emptied.
 constexpr std::size_t index_table_bytes = songdata::index_slot_count * songdata::index_entry_size;
-// Reads in passing between two givings back of the pages read: each read maps at most a few
-// pages around its record, so this keeps a few megabytes resident.
-constexpr std::size_t reads_between_forgetting = 512;
+// How far reads in passing move from where the pages read were last given back before they are
+// given back again. A fault maps the pages around the one it needs, or the whole large page
+// the cache holds it in, so the resident part of the file is about the stretch read since: it
+// stays near this however sparse the records and however large the file.
+constexpr std::uint64_t resident_stretch = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -29,9 +31,10 @@ Error SongDataFile::open(const std::string& path, Reads reads) {
 }
 
 std::size_t SongDataFile::mapped_length(std::uint64_t offset, std::size_t length) {
-  if (forget_pages_ && ++reads_since_forgetting_ == reads_between_forgetting) {
+  if (forget_pages_ && (offset > forgotten_at_ ? offset - forgotten_at_ : forgotten_at_ - offset) >
+                           resident_stretch) {
     mapping_.forget_pages();
-    reads_since_forgetting_ = 0;
+    forgotten_at_ = offset;
   }
   return static_cast<std::size_t>(std::min<std::uint64_t>(length, mapping_.size() - offset));
 }

@@ -26,8 +26,9 @@ class SongDataFile final : public SongSource {
     mapped_where_possible,
     // Positioned reads only, as for a device.
     positioned,
-    // Mapped where possible, for a reader that passes over the whole file once: the pages read
-    // are given back now and then, so that memory stays small however large the file.
+    // Mapped where possible, for a reader that moves through the file: the pages read are given
+    // back whenever the reads have moved some megabytes on, so that memory stays small however
+    // large the file and however far apart its records.
     mapped_in_passing,
   };
 
@@ -58,7 +59,8 @@ class SongDataFile final : public SongSource {
   FileIdentity identity_;
   Mapping mapping_;
   bool forget_pages_ = false;
-  std::size_t reads_since_forgetting_ = 0;
+  // Where the reads in passing were when the pages read were last given back.
+  std::uint64_t forgotten_at_ = 0;
   // The window of positioned reads, allocated when the file is opened for them, or once a
   // mapped file shrank under its mapping. Left uninitialized: every byte a view shows was read
   // first.
