@@ -29,6 +29,11 @@ bool CatalogRows::enter_next_range() {
 
 const CatalogRow* CatalogRows::read_row(const songdata::SongRange& range, std::int32_t song) {
   const auto record = static_cast<std::int32_t>(range.record_of(song));
+  // The records of the rows some way ahead are on their way while this one is written.
+  constexpr std::int32_t rows_ahead = 8;
+  if (index_.holds_record(record + rows_ahead))
+    source_.prefetch(
+        static_cast<std::uint64_t>(songdata::locate_record(index_, record + rows_ahead).location));
   const songdata::RecordLocation located = songdata::locate_record(index_, record);
   error_ =
       songdata::read_unmasked_title(source_, static_cast<std::uint64_t>(located.location), title_);

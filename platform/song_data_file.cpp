@@ -45,6 +45,20 @@ songdata::ByteView SongDataFile::peek(std::uint64_t offset, std::size_t length) 
   return {{mapping_.at(offset), mapped_length(offset, length)}, 0};
 }
 
+void SongDataFile::prefetch(std::uint64_t offset) {
+#if defined(__GNUC__)
+  // A prefetch never faults: a page that is not mapped yet is simply not fetched.
+  constexpr std::uint64_t line = 64;
+  constexpr std::uint64_t record_lines = 4;
+  if (mapping_.is_mapped() && offset + record_lines * line <= mapping_.size()) {
+    for (std::uint64_t k = 0; k < record_lines; ++k)
+      __builtin_prefetch(mapping_.at(offset + k * line));
+  }
+#else
+  (void)offset;
+#endif
+}
+
 bool SongDataFile::intact() {
   if (!mapping_.is_mapped() || !mapping_.faulted()) return true;
   // The file shrank under the mapping: from here on it is read like any other file.

@@ -42,6 +42,7 @@ class SongDataFile final : public SongSource {
   // the caller asks intact(): the bytes of a title or of the index table cost no check each.
   songdata::ByteView peek(std::uint64_t offset, std::size_t length) override;
   bool intact() override;
+  void prefetch(std::uint64_t offset) override;
 
  private:
   // The bytes of the mapping that a read of `length` from `offset` shows, with the pages read in

@@ -32,6 +32,9 @@ class ByteSource {
   // False when a view that peek gave since the last call met data that is no longer there: the
   // caller then peeks again, and the source reads what the data holds now.
   virtual bool intact() { return true; }
+  // A hint that bytes from `offset` on will be read soon: a mapped source starts bringing them
+  // into the processor's cache, so that the wait for them overlaps other work.
+  virtual void prefetch(std::uint64_t offset) { (void)offset; }
 };
 
 class MemorySource final : public ByteSource {
