@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the checks need and this machine
-# lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind", "windows" (the
-# mingw-w64 cross compiler and wine, for the Windows build and its tests).
+# lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind", "bench" (valgrind
+# and strace, for the benchmarks' counts), "windows" (the mingw-w64 cross compiler and wine, for
+# the Windows build and its tests).
 set -euo pipefail
 
 needs=(cmake ninja-build g++ libgtest-dev)
@@ -12,6 +13,8 @@ for extra in "$@"; do
   case "$extra" in
     fuzz) needs+=(clang libclang-rt-14-dev) ;;
     valgrind) needs+=(valgrind) ;;
+    # The benchmarks count instructions with callgrind and system calls with strace.
+    bench) needs+=(valgrind strace) ;;
     # GoogleTest's sources (googletest) are built with the cross compiler.
     windows) needs+=(googletest) lean_needs+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
     *) echo "install_deps.sh: $extra: unknown need" >&2; exit 2 ;;
