@@ -67,21 +67,37 @@ Position put_printable_run(Position at, const std::uint8_t* end) noexcept {
   std::uint8_t* out = at.out;
 #if defined(SONGTITLES_SSE2)
   constexpr std::ptrdiff_t block = 16;
-  while (end - next >= block) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+  const auto printable_bits = [](__m128i bytes) {
     // As signed bytes, 0x80-0xFF are negative: printable means above 0x1F and below 0x7F.
     const __m128i printable =
         _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(first_printable - 1))),
                       _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(last_printable + 1))));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
-    // Sixteen units go out whatever the count: the row's capacity covers two bytes for each
-    // of the sixteen input bytes.
-    CodeUnitWriter(out).put_widened(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()),
-                                    _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
-    const int count = std::countr_one(mask);
+    return static_cast<unsigned>(_mm_movemask_epi8(printable));
+  };
+  // Sixteen units go out whatever the count: the row's capacity covers two bytes for each of
+  // the sixteen input bytes.
+  const auto put_widened = [](std::uint8_t* to, __m128i bytes) {
+    CodeUnitWriter(to).put_widened(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()),
+                                   _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+  };
+  const std::uint8_t* const run_start = next;
+  while (end - next >= block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+    put_widened(out, bytes);
+    const int count = std::countr_one(printable_bits(bytes));
     out += static_cast<std::size_t>(count) * code_unit_bytes;
     next += count;
     if (count < block) return {next, out};
+  }
+  // The last bytes of a long run: the block that ends with the row overlaps the run's bytes
+  // before them, which it widens to the same units in the same places again.
+  if (next != end && end - run_start >= block) {
+    const std::uint8_t* const from = end - block;
+    const auto back = static_cast<std::size_t>(next - from);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    put_widened(out - back * code_unit_bytes, bytes);
+    const auto count = static_cast<std::size_t>(std::countr_one(printable_bits(bytes) >> back));
+    return {next + count, out + count * code_unit_bytes};
   }
 #endif
   while (next != end && is_printable(*next)) out = put_unit(out, *next++);
