@@ -32,6 +32,10 @@ class CatalogRows {
         const std::int64_t record = range.record_of(song);
         // Slots rise with the song numbers of a range: the first song past the table ends it.
         if (!index_.holds_record(record)) break;
+        // The records of the rows some way ahead are on their way while this one is written.
+        if (index_.holds_record(record + rows_ahead))
+          source_.prefetch(static_cast<std::uint64_t>(
+              songdata::locate_record(index_, record + rows_ahead).location));
         const songdata::RecordLocation located = songdata::locate_record(index_, record);
         if (const int error = songdata::read_unmasked_title(
                 source_, static_cast<std::uint64_t>(located.location), title_);
@@ -51,6 +55,10 @@ class CatalogRows {
   }
 
  private:
+  // How far ahead the rows' records are asked for: enough to cover the wait for a page that is
+  // not mapped yet with the work on the rows before it.
+  static constexpr std::int64_t rows_ahead = 8;
+
   songdata::ByteSource& source_;
   const songdata::SongIndex& index_;
   const CatalogOptions& options_;

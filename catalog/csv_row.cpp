@@ -33,7 +33,7 @@ std::uint8_t* put_quoted(std::uint8_t* out, std::span<const std::uint8_t> text) 
 }
 
 std::uint8_t* put_field(std::uint8_t* out, std::span<const std::uint8_t> text) {
-  if (find_csv_escape(text) == text.size()) return put_bytes(out, text);
+  if (copy_until_csv_escape(text, out) == text.size()) return out + text.size();
   return put_quoted(out, text);
 }
 

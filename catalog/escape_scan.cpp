@@ -1,6 +1,7 @@
 #include "catalog/escape_scan.hpp"
 
 #include <bit>
+#include <cstring>
 
 #include "songdata/block_scan.hpp"
 #include "textconv/simd.hpp"
@@ -73,7 +74,46 @@ std::size_t find_first(std::span<const std::uint8_t> text) noexcept {
   return text.size();
 }
 
+// find_first's offset, with the bytes before it copied to `out`, which has room for all of
+// `text`: blocks of 32 bytes are copied as they are scanned, and the bytes of a block from the
+// escape on are copied too.
+template <typename Escapes>
+std::size_t copy_until_first(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept {
+#if defined(SONGTITLES_SSE2)
+  if (text.size() >= songdata::scan_block_size) {
+    return songdata::scan_blocks(text.size(), [&](std::size_t at) {
+      const auto* from = reinterpret_cast<const __m128i*>(text.data() + at);
+      auto* to = reinterpret_cast<__m128i*>(out + at);
+      const __m128i low_bytes = _mm_loadu_si128(from);
+      const __m128i high_bytes = _mm_loadu_si128(from + 1);
+      _mm_storeu_si128(to, low_bytes);
+      _mm_storeu_si128(to + 1, high_bytes);
+      const auto low = static_cast<unsigned>(_mm_movemask_epi8(Escapes::block(low_bytes)));
+      const auto high = static_cast<unsigned>(_mm_movemask_epi8(Escapes::block(high_bytes)));
+      const unsigned found = low | high << 16;
+      return found != 0 ? static_cast<std::size_t>(std::countr_zero(found))
+                        : songdata::scan_block_size;
+    });
+  }
+#endif
+  const std::size_t clean = find_first<Escapes>(text);
+  if (clean > 0) std::memcpy(out, text.data(), clean);
+  return clean;
+}
+
 }  // namespace
+
+std::size_t copy_until_csv_escape(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept {
+  return copy_until_first<CsvEscapes>(text, out);
+}
+
+std::size_t copy_until_tsv_escape(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept {
+  return copy_until_first<TsvEscapes>(text, out);
+}
+
+std::size_t copy_until_json_escape(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept {
+  return copy_until_first<JsonEscapes>(text, out);
+}
 
 std::size_t find_csv_escape(std::span<const std::uint8_t> text) noexcept {
   return find_first<CsvEscapes>(text);

@@ -17,4 +17,11 @@ std::size_t find_tsv_escape(std::span<const std::uint8_t> text) noexcept;
 // text.size().
 std::size_t find_json_escape(std::span<const std::uint8_t> text) noexcept;
 
+// The same offsets, with the bytes before them copied to `out`, which has room for all of
+// `text`: most fields need no escape, and are then written in the one pass that scans them.
+// Bytes from the offset on may be copied too.
+std::size_t copy_until_csv_escape(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept;
+std::size_t copy_until_tsv_escape(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept;
+std::size_t copy_until_json_escape(std::span<const std::uint8_t> text, std::uint8_t* out) noexcept;
+
 }  // namespace catalog

@@ -46,8 +46,8 @@ std::uint8_t* put_string(std::uint8_t* out, std::span<const std::uint8_t> text) 
   *out++ = '"';
   std::size_t at = 0;
   while (true) {
-    const std::size_t end = at + find_json_escape(text.subspan(at));
-    out = put_bytes(out, text.subspan(at, end - at));
+    const std::size_t end = at + copy_until_json_escape(text.subspan(at), out);
+    out += end - at;
     if (end == text.size()) break;
     out = put_escaped(out, text[end]);
     at = end + 1;

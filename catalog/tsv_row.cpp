@@ -29,8 +29,8 @@ std::uint8_t escape_letter(std::uint8_t byte) {
 std::uint8_t* put_field(std::uint8_t* out, std::span<const std::uint8_t> text) {
   std::size_t at = 0;
   while (true) {
-    const std::size_t end = at + find_tsv_escape(text.subspan(at));
-    out = put_bytes(out, text.subspan(at, end - at));
+    const std::size_t end = at + copy_until_tsv_escape(text.subspan(at), out);
+    out += end - at;
     if (end == text.size()) return out;
     *out++ = escape;
     *out++ = escape_letter(text[end]);

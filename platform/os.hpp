@@ -125,6 +125,9 @@ class Mapping {
   // Bytes [offset, offset + length) of the view, which must lie inside it, with each of their
   // pages read once, so that a fault on them is noted before the caller uses them.
   const std::uint8_t* touch(std::uint64_t offset, std::size_t length) const;
+  // Byte `offset` of the view, which must lie inside it, as it lies: a read of a page that the
+  // file no longer has gives zeros and is noted, as with touch.
+  const std::uint8_t* at(std::uint64_t offset) const { return data_ + offset; }
   // True once a read of the view met a page that the file no longer has.
   bool faulted() const;
   // Gives back the pages read so far; the view stays, and reads them again when asked.

@@ -1,5 +1,8 @@
 // The platform layer on POSIX systems (Linux, macOS).
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -101,7 +104,8 @@ Error File::open_for_reading(const std::string& path) {
   if (fstat(fd, &info) != 0) return errno;
   if (S_ISDIR(info.st_mode)) return EISDIR;
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return ESPIPE;
-  if (lseek(fd, 0, SEEK_SET) < 0) return errno;
+  // A regular file can always be positioned; anything else is asked.
+  if (!S_ISREG(info.st_mode) && lseek(fd, 0, SEEK_SET) < 0) return errno;
   learn(S_ISREG(info.st_mode), identity_from(info), size_of(info));
   // Devices are read blocking, like any file; a regular file ignores the flag.
   if (!regular_ && fcntl(fd, F_SETFL, 0) != 0) return errno;
@@ -250,6 +254,15 @@ void Mapping::unmap() {
 
 void prepare_process() {
   ::signal(SIGXFSZ, SIG_IGN);
+#if defined(__GLIBC__)
+  // A run allocates a few blocks of some hundred kilobytes up front, most of which it never
+  // touches: from the heap, grown in one step, they cost no system call each, where a mapping
+  // of their own costs two.
+  constexpr int own_mapping_from = 4 * 1024 * 1024;
+  constexpr int heap_growth = 1024 * 1024;
+  mallopt(M_MMAP_THRESHOLD, own_mapping_from);
+  mallopt(M_TOP_PAD, heap_growth);
+#endif
 }
 
 std::vector<std::string> command_line(int argc, char** argv) {

@@ -26,12 +26,11 @@ class SongDataFile final : public SongSource {
     mapped_where_possible,
     // Positioned reads only, as for a device.
     positioned,
-    // Mapped where possible, for a reader that passes over the whole file once: the pages read
-    // are given back now and then, so that memory stays small however large the file.
+    // Mapped where possible, for a reader that moves through the file: the pages read are given
+    // back whenever the reads have moved some megabytes on, so that memory stays small however
+    // large the file and however far apart its records.
     mapped_in_passing,
   };
-
-  SongDataFile();
 
   // 0, or why `path` cannot serve: directories and anything that cannot be positioned are
   // refused (see File::open_for_reading).
@@ -39,8 +38,16 @@ class SongDataFile final : public SongSource {
   const FileIdentity& identity() const override { return identity_; }
 
   songdata::ByteView read(std::uint64_t offset, std::size_t length) override;
+  // A mapped file's bytes are shown as they lie, and a fault on them is looked for only when
+  // the caller asks intact(): the bytes of a title or of the index table cost no check each.
+  songdata::ByteView peek(std::uint64_t offset, std::size_t length) override;
+  bool intact() override;
+  void prefetch(std::uint64_t offset) override;
 
  private:
+  // The bytes of the mapping that a read of `length` from `offset` shows, with the pages read in
+  // passing given back now and then.
+  std::size_t mapped_length(std::uint64_t offset, std::size_t length);
   songdata::ByteView read_mapped(std::uint64_t offset, std::size_t length);
   songdata::ByteView read_positioned(std::uint64_t offset, std::size_t length);
   std::uint8_t* buffer_for(std::size_t length);
@@ -53,10 +60,13 @@ class SongDataFile final : public SongSource {
   FileIdentity identity_;
   Mapping mapping_;
   bool forget_pages_ = false;
-  std::size_t reads_since_forgetting_ = 0;
-  // The window of positioned reads. Left uninitialized: every byte a view shows was read first.
+  // Where the reads in passing were when the pages read were last given back.
+  std::uint64_t forgotten_at_ = 0;
+  // The window of positioned reads, allocated when the file is opened for them, or once a
+  // mapped file shrank under its mapping. Left uninitialized: every byte a view shows was read
+  // first.
   std::unique_ptr<std::uint8_t[]> buffer_;
-  std::size_t buffer_size_;
+  std::size_t buffer_size_ = 0;
   std::uint64_t window_offset_ = 0;
   std::size_t window_filled_ = 0;
   // Where a positioned read first returned nothing: the end of the data, for the rest of the

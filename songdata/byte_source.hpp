@@ -24,6 +24,17 @@ class ByteSource {
   // `out` that was filled. For large reads that are kept, such as the index table, so that a
   // source that copies anyway copies once.
   virtual ByteView read_into(std::uint64_t offset, std::span<std::uint8_t> out);
+
+  // Like read, for bytes that the caller uses at once and then vouches for with intact(): a
+  // mapped source shows them as they lie, without first checking that the data still holds
+  // them. Where the data shrank under such a view, its bytes read as zeros.
+  virtual ByteView peek(std::uint64_t offset, std::size_t length) { return read(offset, length); }
+  // False when a view that peek gave since the last call met data that is no longer there: the
+  // caller then peeks again, and the source reads what the data holds now.
+  virtual bool intact() { return true; }
+  // A hint that bytes from `offset` on will be read soon: a mapped source starts bringing them
+  // into the processor's cache, so that the wait for them overlaps other work.
+  virtual void prefetch(std::uint64_t offset) { (void)offset; }
 };
 
 class MemorySource final : public ByteSource {

@@ -40,25 +40,39 @@ std::size_t unmask_until_key(std::span<const std::uint8_t> stored, std::uint8_t 
   return j;
 }
 
-}  // namespace
-
-int read_unmasked_title(ByteSource& source, std::uint64_t location, UnmaskedTitle& title) {
-  title.clear();
-  const ByteView record = source.read(location, record_title_offset + max_title_length);
+// One attempt at the title: the bytes as the source shows them, unmasked into `title`.
+int unmask_title(ByteSource& source, std::uint64_t location, std::uint8_t* title,
+                 std::size_t& length) {
+  length = 0;
+  const ByteView record = source.peek(location, record_title_offset + max_title_length);
   if (record.error != 0) return record.error;
   const std::uint8_t key = record.bytes.empty() ? past_end_byte : record.bytes[0];
   const std::span<const std::uint8_t> stored = record.bytes.size() > record_title_offset
                                                    ? record.bytes.subspan(record_title_offset)
                                                    : std::span<const std::uint8_t>{};
-  std::size_t length = unmask_until_key(stored, key, title.buffer_.data());
+  length = unmask_until_key(stored, key, title);
   // Past the end of the data every stored byte is 0xFF: it ends the title only under key 0xFF.
   if (length == stored.size() && key != past_end_byte) {
     const auto unmasked = static_cast<std::uint8_t>(past_end_byte ^ key);
-    for (; length < max_title_length; ++length) title.buffer_[length] = unmasked;
+    for (; length < max_title_length; ++length) title[length] = unmasked;
   }
+  return 0;
+}
+
+}  // namespace
+
+int read_unmasked_title(ByteSource& source, std::uint64_t location, UnmaskedTitle& title) {
+  std::size_t length = 0;
+  int error = 0;
+  // The bytes are vouched for once they are unmasked; a title whose bytes the data lost on the
+  // way is read again as the data is now.
+  do {
+    error = unmask_title(source, location, title.buffer_.data(), length);
+  } while (!source.intact());
+  if (error != 0) length = 0;
   title.buffer_[length] = 0;
   title.length_ = length;
-  return 0;
+  return error;
 }
 
 TitleRead TitleReader::read_title(ByteSource& source, const SongIndex& index,

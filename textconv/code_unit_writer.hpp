@@ -40,21 +40,22 @@ class CodeUnitWriter {
     next_ += count * code_unit_bytes;
   }
 
-  // Stores eight units and keeps the first `count`, like a block of widened bytes.
-  void put_unit_block(const std::array<std::uint16_t, 8>& units, std::size_t count) noexcept {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(next_, units.data(), sizeof units);
-      advance_units(count);
-    } else {
-      for (std::size_t k = 0; k < count; ++k) put_unit(units[k]);
-    }
+  // Stores eight units, lane 0 first, without counting them, like a block of widened bytes.
+  // SSE2 machines are little-endian, so each lane's low byte comes first.
+  void put_block(__m128i units) noexcept {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), units);
   }
 #endif
+
+  // The bytes written so far.
+  std::size_t written() const noexcept {
+    return static_cast<std::size_t>(next_ - begin_);
+  }
 
   // Writes the end unit and returns the number of bytes written in all.
   std::size_t finish() noexcept {
     put_unit(0);
-    return static_cast<std::size_t>(next_ - begin_);
+    return written();
   }
 
  private:

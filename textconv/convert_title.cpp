@@ -19,6 +19,18 @@ std::size_t convert_title_into(std::span<const std::uint8_t> row, LanguageMode m
   }
 }
 
+std::size_t convert_title_units(std::span<const std::uint8_t> row, LanguageMode mode,
+                                std::uint8_t* out) noexcept {
+  switch (mode) {
+    case LanguageMode::C:
+      return detail::gbk_row_units(row, out);
+    case LanguageMode::V:
+      return detail::vietnamese_row_units(row, out);
+    default:
+      return detail::plain_row_units(row, out);
+  }
+}
+
 std::vector<std::uint8_t> convert_title(std::span<const std::uint8_t> row, LanguageMode mode) {
   std::vector<std::uint8_t> units(code_units_capacity(row.size(), mode));
   units.resize(convert_title_into(row, mode, units));

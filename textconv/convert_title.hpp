@@ -42,7 +42,14 @@ constexpr std::size_t code_units_capacity(std::size_t row_length, LanguageMode m
 std::size_t convert_title_into(std::span<const std::uint8_t> row, LanguageMode mode,
                                std::span<std::uint8_t> out) noexcept;
 
-// The same, into a vector sized to the result.
+// The code units that a title list row shows of `row`: those convert_title_into gives before
+// its first unit of two zero bytes, which ends the row (the end unit, or a code without a
+// character). out must hold code_units_capacity(row.size(), mode) bytes, which the conversion
+// may use beyond the bytes it returns; returns the number of bytes of those units.
+std::size_t convert_title_units(std::span<const std::uint8_t> row, LanguageMode mode,
+                                std::uint8_t* out) noexcept;
+
+// convert_title_into's conversion into a vector sized to the result.
 std::vector<std::uint8_t> convert_title(std::span<const std::uint8_t> row, LanguageMode mode);
 
 }  // namespace textconv

@@ -50,4 +50,15 @@ std::size_t convert_vietnamese_row(std::span<const std::uint8_t> row, std::uint8
   return writer.finish();
 }
 
+std::size_t vietnamese_row_units(std::span<const std::uint8_t> row, std::uint8_t* out) noexcept {
+  const UnitsByByte& units = units_by_byte();
+  CodeUnitWriter writer(out);
+  for (const std::uint8_t byte : row) {
+    const std::uint16_t unit = units[byte];
+    if (unit == 0) break;
+    writer.put_unit(unit);
+  }
+  return writer.written();
+}
+
 }  // namespace textconv::detail

@@ -63,6 +63,39 @@ void write_title_row(platform::OutputFile& file, std::span<const std::uint8_t> c
   file.commit(length + row_end.size());
 }
 
+void write_converted_row(platform::OutputFile& file, std::int32_t song_number,
+                         std::span<const std::uint8_t> title, textconv::LanguageMode mode) {
+  if (title.size() > songdata::max_title_length) title = title.first(songdata::max_title_length);
+  constexpr std::size_t longest_row =
+      RowText::longest_prefix * textconv::code_unit_bytes +
+      textconv::code_units_capacity(songdata::max_title_length, textconv::LanguageMode::C) +
+      row_end.size();
+  std::uint8_t* const out = file.reserve(longest_row);
+  // The number text is made in a block of sixteen bytes and widened to units at once: the
+  // five-digit numbers of a run and their blank fill half of it.
+  constexpr std::size_t widened_at_once = 8;
+  alignas(16) std::array<std::uint8_t, 2 * widened_at_once> prefix{};
+  std::uint8_t* const prefix_end = textconv::put_decimal(prefix.data(), song_number);
+  *prefix_end = ' ';
+  const auto prefix_length = static_cast<std::size_t>(prefix_end - prefix.data()) + 1;
+#if defined(SONGTITLES_SSE2)
+  if (prefix_length <= widened_at_once) {
+    const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(prefix.data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(text, _mm_setzero_si128()));
+  } else
+#endif
+  {
+    for (std::size_t k = 0; k < prefix_length; ++k) {
+      out[textconv::code_unit_bytes * k] = prefix[k];
+      out[textconv::code_unit_bytes * k + 1] = 0;
+    }
+  }
+  std::uint8_t* const units = out + prefix_length * textconv::code_unit_bytes;
+  std::uint8_t* const end = units + textconv::convert_title_units(title, mode, units);
+  std::memcpy(end, row_end.data(), row_end.size());
+  file.commit(static_cast<std::size_t>(end - out) + row_end.size());
+}
+
 void RowText::start(std::int32_t song_number) {
   std::uint8_t* const text = bytes_.data();
   const auto length = static_cast<std::size_t>(textconv::put_decimal(text, song_number) - text);

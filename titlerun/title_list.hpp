@@ -18,6 +18,14 @@ void write_byte_order_mark(platform::OutputFile& file, textconv::LanguageMode mo
 // end 0D 00. A unit with one zero byte, such as U+4E00 (00 4E), is written like any other.
 void write_title_row(platform::OutputFile& file, std::span<const std::uint8_t> code_units);
 
+// Writes the row of `song_number` and `title` in mode C or V, converted straight into the
+// file's buffer: the same bytes as the row text converted and written with write_title_row.
+// The number text is printable ASCII, which both modes convert byte by byte to units of the
+// same values, so the title converts on its own. Mode E pairs the bytes of the whole row and
+// goes through RowText.
+void write_converted_row(platform::OutputFile& file, std::int32_t song_number,
+                         std::span<const std::uint8_t> title, textconv::LanguageMode mode);
+
 // The bytes of one row before conversion: the song number in "%5d " and the title. The song
 // numbers of a run all have five digits, so the number text is the number and a blank.
 class RowText {

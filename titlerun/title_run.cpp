@@ -32,12 +32,16 @@ StepResult TitleRun::write_titles(songdata::ByteSource& source, std::int32_t son
 StepResult TitleRun::write_row(songdata::ByteSource& source, textconv::LanguageMode mode,
                                std::int32_t song_number, std::int32_t record_index,
                                platform::OutputFile& title_list) {
-  row_text_.start(song_number);
   const songdata::TitleRead read = reader_.read_title(source, index_, record_index);
   print_location_line(listing_, read);
   if (read.status == songdata::ReadStatus::out_of_reach)
     return {StepResult::Kind::quiet_failure, 0};
   if (read.status == songdata::ReadStatus::read_error) return read_failure(read.error);
+  if (mode != textconv::LanguageMode::E) {
+    write_converted_row(title_list, song_number, reader_.title(), mode);
+    return {};
+  }
+  row_text_.start(song_number);
   row_text_.append(reader_.title());
   const std::size_t size = textconv::convert_title_into(row_text_.bytes(), mode, code_units_);
   write_title_row(title_list, std::span(code_units_).first(size));

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the checks need and this machine
-# lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind", "windows" (the
-# mingw-w64 cross compiler and wine, for the Windows build and its tests), "libcxx" (clang with
-# LLVM's C++ library, for the build against another standard library), "package" (what cpack
-# needs for the .deb's dependencies, and lintian, which checks it), "wasm" (emscripten, Node and
-# npm, Chromium and a CJK font, for the page and its tests in a browser), "format" (Node and npm
-# for the description compiler, and Python's Kaitai Struct runtime, for the format tests).
+# lacks. Arguments name extra needs: "fuzz" (clang with libFuzzer), "valgrind", "bench" (valgrind
+# and strace, for the benchmarks' counts), "windows" (the mingw-w64 cross compiler and wine, for
+# the Windows build and its tests), "libcxx" (clang with LLVM's C++ library, for the build
+# against another standard library), "package" (what cpack needs for the .deb's dependencies,
+# and lintian, which checks it), "wasm" (emscripten, Node and npm, Chromium and a CJK font, for
+# the page and its tests in a browser), "format" (Node and npm for the description compiler, and
+# Python's Kaitai Struct runtime, for the format tests).
 set -euo pipefail
 
 needs=(cmake ninja-build g++ libgtest-dev)
@@ -18,6 +19,8 @@ for extra in "$@"; do
     valgrind) needs+=(valgrind) ;;
     libcxx) needs+=(clang libc++-dev libc++abi-dev googletest) ;;
     package) needs+=(lintian dpkg-dev file) ;;
+    # The benchmarks count instructions with callgrind and system calls with strace.
+    bench) needs+=(valgrind strace) ;;
     # GoogleTest's sources (googletest) are built with the cross compiler.
     windows) needs+=(googletest) lean_needs+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
     # Emscripten's and Chromium's recommendations (plotting libraries, desktop services) serve

@@ -15,9 +15,10 @@ namespace songcatalog {
 
 namespace {
 
-// The catalogue of the benchmark's file is some megabytes: a buffer of this size writes it in
-// a handful of calls and keeps the memory of a run small.
-constexpr std::size_t catalog_buffer_size = 1024 * 1024;
+// The catalogue of the benchmark's file is some megabytes. A buffer of this size writes it in
+// a few dozen calls; each page of a larger one would be a fresh page to fault in, which costs
+// more than the calls it saves.
+constexpr std::size_t catalog_buffer_size = 256 * 1024;
 constexpr std::size_t message_buffer_size = 4096;
 constexpr std::string_view out_of_memory = "out of memory";
 constexpr std::string_view standard_output_name = "standard output";

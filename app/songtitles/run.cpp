@@ -54,8 +54,7 @@ class Run {
  private:
   int execute_steps(std::int32_t song_number) {
     if (const platform::Error error = shell::open_song_source(
-            environment_, song_path_, platform::SongDataFile::Reads::mapped_where_possible,
-            song_data_);
+            environment_, song_path_, platform::SongDataFile::Reads::mapped_in_passing, song_data_);
         error != 0)
       return reporter_.fail(song_path_, platform::error_text(error));
     const platform::FileIdentity& song = song_data_->identity();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -60,11 +61,27 @@ class InputSource final : public platform::SongSource {
   platform::FileIdentity identity_;
 };
 
+// True when all eight bytes at `bytes` lie in 20-7F.
+bool all_printable_ascii(const std::uint8_t* bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high_bits = 0x8080808080808080;
+  constexpr std::uint64_t space = 0x20;
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  // Below 80 in every byte; then a byte below 20 is one that borrows when 20 is taken from it.
+  return (word & high_bits) == 0 && ((word - space * ones) & high_bits) == 0;
+}
+
 // The catalogue is valid UTF-8, holds no control character its format escapes, and ends its
 // last line.
 void check_text(const fuzz::Bytes& text, OutputFormat format) {
   std::size_t k = 0;
   while (k < text.size()) {
+    // Most of a catalogue is printable ASCII, which every check passes: skipped eight at a time.
+    if (k + sizeof(std::uint64_t) <= text.size() && all_printable_ascii(text.data() + k)) {
+      k += sizeof(std::uint64_t);
+      continue;
+    }
     const std::uint8_t lead = text[k];
     std::size_t length = 1;
     if (lead >= 0xF0)

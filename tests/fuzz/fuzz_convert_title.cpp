@@ -83,6 +83,19 @@ void check_into_buffers(std::span<const std::uint8_t> row, LanguageMode mode,
                 "a refused buffer stays untouched");
 }
 
+// convert_title_units gives the units before the first unit of two zero bytes, within a heap
+// buffer of exactly the capacity.
+void check_row_units(std::span<const std::uint8_t> row, LanguageMode mode,
+                     std::span<const std::uint8_t> units, std::size_t capacity) {
+  std::size_t end = 0;
+  while (end + 1 < units.size() && (units[end] != 0 || units[end + 1] != 0)) end += 2;
+  std::vector<std::uint8_t> exact(capacity, untouched);
+  const std::size_t written = textconv::convert_title_units(row, mode, exact.data());
+  fuzz::require(written == end, "convert_title_units ends at the first zero unit");
+  fuzz::require(std::ranges::equal(std::span(exact).first(written), units.first(end)),
+                "convert_title_units gives convert_title's units");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -94,5 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_shape(units, capacity);
   check_mode_result(row, mode, units);
   check_into_buffers(row, mode, units, capacity);
+  check_row_units(row, mode, units, capacity);
   return 0;
 }

@@ -86,4 +86,39 @@ TEST(TitleList, RowTextIsTheSongNumberInFiveCharactersABlankAndTheTitle) {
   EXPECT_EQ(text(row), "-2147483648 " + std::string(255, 'x'));
 }
 
+// A row converted straight into the file is the row text converted and written unit by unit.
+TEST(TitleList, ConvertedRowsAreTheRowTextConverted) {
+  using textconv::LanguageMode;
+  const struct {
+    const char* name;
+    std::int32_t song;
+    Bytes title;
+  } cases[] = {
+      {"Empty", 20001, {}},
+      {"Hanzi", 20001, {0xC4, 0xE3, 'A', 0xBA, 0xC3}},
+      // An undefined code (AA A1) ends the row, also inside a block of eight codes.
+      {"UndefinedCodeEndsTheRow", 70001, {0xC4, 0xE3, 0xAA, 0xA1, 'B'}},
+      {"UndefinedCodeInABlock",
+       20100,
+       {0xC4, 0xE3, 0xC4, 0xE3, 0xC4, 0xE3, 0xAA, 0xA1, 0xC4, 0xE3, 0xC4, 0xE3, 0xC4, 0xE3, 0xC4,
+        0xE3, 0xC4, 0xE3}},
+      {"LongAscii", 50001, Bytes(255, 'x')},
+      {"ControlBytesAndLoneLead", 59999, {0x01, 'a', 0x7F, 0x80, 0xC4}},
+      {"VietnameseLetters", 50002, {0x5E, 0x60, 0x7B, 0xFE, 0xFF}},
+      {"LongestNumber", -2147483647 - 1, {0xC4, 0xE3}},
+  };
+  for (const auto& c : cases) {
+    for (const LanguageMode mode : {LanguageMode::C, LanguageMode::V}) {
+      titlerun::RowText row;
+      row.start(c.song);
+      row.append(c.title);
+      const std::vector<std::uint8_t> units = textconv::convert_title(row.bytes(), mode);
+      EXPECT_EQ(
+          written_by([&](auto& f) { titlerun::write_converted_row(f, c.song, c.title, mode); }),
+          written_by([&](auto& f) { titlerun::write_title_row(f, units); }))
+          << c.name << " " << static_cast<char>(mode);
+    }
+  }
+}
+
 }  // namespace

@@ -1,7 +1,6 @@
 #include "tests/support/temp_dir.hpp"
 
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -52,7 +51,18 @@ TempDir::~TempDir() {
 Bytes read_file(const std::string& path) {
   std::ifstream in(path_of(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In blocks rather than byte by byte: the fuzzers read back every song data file they wrote.
+  constexpr std::size_t block = 64 * 1024;
+  Bytes bytes;
+  std::size_t size = 0;
+  do {
+    bytes.resize(size + block);
+    in.read(reinterpret_cast<char*>(bytes.data() + size), static_cast<std::streamsize>(block));
+    size += static_cast<std::size_t>(in.gcount());
+  } while (in);
+  if (!in.eof()) throw std::runtime_error("cannot read " + path);
+  bytes.resize(size);
+  return bytes;
 }
 
 bool file_exists(const std::string& path) {

@@ -1,87 +1,135 @@
 #!/usr/bin/env bash
 # Measures the whole songcatalog catalogue of the benchmark's song data file (about 100 MiB,
-# 20299 index entries, 23955 listed songs): builds the release tool in build/bench, writes the
-# file, then reports for each format the instructions of the whole process (callgrind), the peak
-# resident memory and the wall time of one run, and holds the CSV catalogue against its targets.
+# 20299 index entries, 23955 listed songs), side by side with the build of the base revision
+# (bench_common.sh: by default the merge base with main). Builds both, writes the file and a
+# 400 MB one with the same songs spread over it, then reports for each format the instructions
+# of the whole process (callgrind) and whether its output is the base build's byte for byte;
+# for the CSV catalogue, in both states of the page cache (as the builder's writes leave the
+# file, and written out, dropped and read back from disk), the median wall time taken in turn
+# with the base build's, and the peak resident memory on both files. The CSV catalogue is held
+# against its targets; it is also timed against a shell loop that gets the same titles from
+# songtitles (one run per 1000-song window of each range, each title list converted with iconv).
 # Not part of the test suite.
 #
-#   tools/bench/catalog_benchmark.sh
+#   tools/bench/catalog_benchmark.sh [runs]     (timed runs per state, default 40)
 set -Eeuo pipefail
 shopt -s inherit_errexit
 trap 'echo "catalog_benchmark.sh: line $LINENO: $BASH_COMMAND failed" >&2' ERR
+# shellcheck source=tools/bench/bench_common.sh
+source "$(dirname "$0")/bench_common.sh"
 
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$root/build/bench"
-profiles="$build/callgrind"
+profiles="$bench_build/callgrind"
+runs="${1:-40}"
+large_file_runs=5
+large_file_spread=4
+formats=(csv tsv jsonl)
 
-# The targets for the CSV catalogue.
-most_instructions=40000000
+# The targets for the CSV catalogue: its wall time as a share of the base build's in each
+# state of the page cache.
+most_instructions=25000000
 rss_limit_kib=$((16 * 1024))
+most_share_written=0.78
+most_share_read_back=0.65
+# TSV and JSON Lines cost at most this much more than CSV.
+most_format_excess=0.10
 # The catalogue against the same titles got from songtitles, one run per 1000-song window.
 largest_share_of_loop=0.125
 timing_rounds=7
 
-for tool in valgrind /usr/bin/time; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "catalog_benchmark.sh: $tool is needed" >&2
-    exit 2
-  fi
-done
+if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "catalog_benchmark.sh: runs: not a positive number: $runs" >&2
+  exit 2
+fi
 
-echo "== building (release, $build)"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONGTITLES_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target songcatalog songtitles make_bench_file >/dev/null
+echo "== building (release): this tree in $bench_build, base $(base_commit)"
+build_current songcatalog songtitles make_bench_file
+build_c_programs
+base_bin="$(build_base songcatalog)"
 mkdir -p "$profiles"
-tool="$build/bin/songcatalog"
-songtitles="$build/bin/songtitles"
+tool="$bench_build/bin/songcatalog"
+base_tool="$base_bin/songcatalog"
+songtitles="$bench_build/bin/songtitles"
+runner="$bench_build/bench/bench_runner"
 
 data_dir=""
 cleanup() { rm -rf -- "$data_dir"; }
 trap cleanup EXIT
 data_dir="$(mktemp -d "${TMPDIR:-/tmp}/songcatalog-bench.XXXXXX")"
 songs_file="$data_dir/songs.bin"
+large_file="$data_dir/songs-large.bin"
 
-echo "== song data file"
-"$build/tools/bench/make_bench_file" "$songs_file"
-# Both ways are timed on the file as the page cache holds a file read from disk, not as the
-# builder's writes left it: its pages are written out, dropped and read back. (Read back, a
-# kernel may hold the file in large folios, which map at a fraction of the cost of pages left
-# by small writes.)
-sync "$songs_file"
-dd if="$songs_file" iflag=nocache count=0 status=none
-cat "$songs_file" >/dev/null
+echo "== song data files"
+"$bench_build/tools/bench/make_bench_file" "$songs_file"
+"$bench_build/tools/bench/make_bench_file" "$large_file" "$large_file_spread"
 
 count_instructions() {
-  local profile="$profiles/callgrind.out.catalog.$1"
+  local program="$1" profile="$2" format="$3"
   valgrind --tool=callgrind --callgrind-out-file="$profile" \
-    "$tool" --format "$1" "$songs_file" >/dev/null 2>/dev/null
+    "$program" --format "$format" "$songs_file" >/dev/null 2>/dev/null
   awk '/^(summary|totals):/ { print $2; exit }' "$profile"
 }
 
-# Peak resident KiB and wall seconds of one run, from GNU time.
-measure_run() {
-  /usr/bin/time -f '%M %e' -o "$data_dir/time.txt" "$tool" --format "$1" "$songs_file" \
-    >"$data_dir/catalog.$1"
-  cat "$data_dir/time.txt"
-}
-
-verdict() {
-  if awk -v value="$1" "BEGIN { exit !($2) }"; then echo PASS; else echo FAIL; fi
-}
-
-declare -A instructions rss seconds bytes rows
-for format in csv tsv jsonl; do
-  read -r rss[$format] seconds[$format] <<<"$(measure_run "$format")"
+declare -A instructions base_instructions bytes rows same
+same_outputs=yes
+for format in "${formats[@]}"; do
+  "$tool" --format "$format" "$songs_file" >"$data_dir/catalog.$format"
+  "$base_tool" --format "$format" "$songs_file" >"$data_dir/base-catalog.$format"
+  same[$format]=yes
+  if ! cmp -s "$data_dir/catalog.$format" "$data_dir/base-catalog.$format"; then
+    same[$format]=no
+    same_outputs=no
+  fi
   bytes[$format]=$(stat -c %s "$data_dir/catalog.$format")
   rows[$format]=$(wc -l <"$data_dir/catalog.$format")
-  instructions[$format]=$(count_instructions "$format")
+  instructions[$format]=$(count_instructions "$tool" "$profiles/callgrind.out.catalog.$format" \
+    "$format")
+  base_instructions[$format]=$(count_instructions "$base_tool" \
+    "$profiles/callgrind.out.catalog.base.$format" "$format")
 done
 
 echo
-printf '%-6s %10s %10s %14s %13s %8s\n' format lines bytes instructions peak_rss_KiB wall_s
-for format in csv tsv jsonl; do
-  printf '%-6s %10s %10s %14s %13s %8s\n' "$format" "${rows[$format]}" "${bytes[$format]}" \
-    "${instructions[$format]}" "${rss[$format]}" "${seconds[$format]}"
+printf '%-6s %10s %10s %14s %14s %10s %10s\n' format lines bytes instructions base per_row \
+  as_base
+for format in "${formats[@]}"; do
+  printf '%-6s %10s %10s %14s %14s %10s %10s\n' "$format" "${rows[$format]}" \
+    "${bytes[$format]}" "${instructions[$format]}" "${base_instructions[$format]}" \
+    "$((instructions[$format] / rows[$format]))" "${same[$format]}"
+done
+
+# The CSV catalogue and the base build's, in turn: median and minimum ns, peak KiB, faults.
+declare -A median base_median rss base_rss faults large_rss large_base_rss
+time_state() {
+  local state="$1" result
+  local -a tool_line base_line
+  result="$("$runner" "$runs" -- "$tool" "$songs_file" -- "$base_tool" "$songs_file")"
+  read -r -a tool_line <<<"$(sed -n 1p <<<"$result")"
+  read -r -a base_line <<<"$(sed -n 2p <<<"$result")"
+  median[$state]=${tool_line[0]}
+  rss[$state]=${tool_line[2]}
+  faults[$state]=${tool_line[3]}
+  base_median[$state]=${base_line[0]}
+  base_rss[$state]=${base_line[2]}
+  result="$("$runner" "$large_file_runs" -- "$tool" "$large_file" -- "$base_tool" "$large_file")"
+  large_rss[$state]=$(sed -n 1p <<<"$result" | awk '{ print $3 }')
+  large_base_rss[$state]=$(sed -n 2p <<<"$result" | awk '{ print $3 }')
+}
+states=(written read_back)
+cache_as_written "$songs_file"
+cache_as_written "$large_file"
+time_state written
+cache_as_read_back "$songs_file"
+cache_as_read_back "$large_file"
+time_state read_back
+
+echo
+echo "== CSV catalogue, median of $runs runs in turn with the base build"
+printf '%-10s %10s %10s %8s %13s %10s %13s %16s %10s\n' state median_us base_us share \
+  peak_rss_KiB base_KiB minor_faults 400MB_rss_KiB base_KiB
+for state in "${states[@]}"; do
+  printf '%-10s %10s %10s %8s %13s %10s %13s %16s %10s\n' "$state" \
+    "$(microseconds "${median[$state]}")" "$(microseconds "${base_median[$state]}")" \
+    "$(ratio "${median[$state]}" "${base_median[$state]}")" "${rss[$state]}" \
+    "${base_rss[$state]}" "${faults[$state]}" "${large_rss[$state]}" "${large_base_rss[$state]}"
 done
 
 # The way to the same titles without songcatalog: songtitles for every 1000-song window of each
@@ -114,22 +162,37 @@ for ((round = 0; round < timing_rounds; ++round)); do
   titles_by_windows
   loop_times+=($((${EPOCHREALTIME/./} - start)))
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-catalog_us=$(median "${catalog_times[@]}")
-loop_us=$(median "${loop_times[@]}")
-share=$(awk -v a="$catalog_us" -v b="$loop_us" 'BEGIN { printf "%.3f", a / b }')
+median_of() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+catalog_us=$(median_of "${catalog_times[@]}")
+loop_us=$(median_of "${loop_times[@]}")
 echo
-echo "== wall time, median of $timing_rounds rounds"
+echo "== against the window loop (read back), median of $timing_rounds rounds"
 echo "  songcatalog, CSV                      ${catalog_us} us"
 echo "  songtitles per window, then iconv    ${loop_us} us"
 
 echo
 echo "== targets, CSV"
-printf '  %-28s %10s   at most %-9s %s\n' "instructions, whole process" "${instructions[csv]}" \
-  "$most_instructions" "$(verdict "${instructions[csv]}" "value <= $most_instructions")"
-printf '  %-28s %10s   under   %-9s %s\n' "peak resident memory, KiB" "${rss[csv]}" \
-  "$rss_limit_kib" "$(verdict "${rss[csv]}" "value < $rss_limit_kib")"
-printf '  %-28s %10s   at most %-9s %s\n' "wall time / the window loop" "$share" \
-  "$largest_share_of_loop" "$(verdict "$share" "value <= $largest_share_of_loop")"
+target_line "instructions, whole process" "${instructions[csv]}" "at most" "$most_instructions" \
+  "value <= $most_instructions"
+for format in tsv jsonl; do
+  target_line "$format instructions / CSV's" "$(ratio "${instructions[$format]}" \
+    "${instructions[csv]}")" "at most" "$(awk -v e="$most_format_excess" 'BEGIN { print 1 + e }')" \
+    "value <= 1 + $most_format_excess"
+done
+target_line "wall / base build's, written" "$(ratio "${median[written]}" "${base_median[written]}")" \
+  "at most" "$most_share_written" "value <= $most_share_written"
+target_line "wall / base build's, read back" \
+  "$(ratio "${median[read_back]}" "${base_median[read_back]}")" "at most" \
+  "$most_share_read_back" "value <= $most_share_read_back"
+for state in "${states[@]}"; do
+  target_line "peak resident KiB, $state" "${rss[$state]}" "under" "$rss_limit_kib" \
+    "value < $rss_limit_kib"
+  target_line "peak resident KiB, 400 MB file, $state" "${large_rss[$state]}" "under" \
+    "$rss_limit_kib" "value < $rss_limit_kib"
+done
+target_line "wall time / the window loop" "$(ratio "$catalog_us" "$loop_us")" "at most" \
+  "$largest_share_of_loop" "value <= $largest_share_of_loop"
+target_line "outputs identical to the base build's" "$same_outputs" "" "yes" \
+  "\"$same_outputs\" == \"yes\""
 echo
-echo "callgrind profiles: $profiles/callgrind.out.catalog.<format>"
+echo "callgrind profiles: $profiles/callgrind.out.catalog.<format> (base: .base.<format>)"

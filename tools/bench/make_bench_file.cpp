@@ -1,9 +1,12 @@
 // Writes the large song data file that tools/bench/benchmark.sh times songtitles on: a full index
-// table and one title record per entry, laid out in index order over about 100 MiB. The file is
+// table and one title record per entry, laid out in index order over about 100 MiB, or over
+// a multiple of that with the gaps between records stretched alike (the memory benchmarks'
+// 400 MB file). The file is
 // the same on every run and every machine: its bytes come from a fixed seed through a generator
 // of our own rather than from the standard library's distributions.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <span>
 #include <string>
@@ -137,7 +140,9 @@ std::int64_t first_location_after_table() {
   return songfile::first_location_from(table_end);
 }
 
-songfile::SongFileBuilder bench_file() {
+// `spread` stretches every gap between records, so that a larger file holds the same songs
+// spread over all of it.
+songfile::SongFileBuilder bench_file(std::int64_t spread) {
   const std::vector<std::uint16_t> codes = valid_gbk_codes();
   Random random(seed);
   songfile::SongFileBuilder builder;
@@ -145,10 +150,11 @@ songfile::SongFileBuilder bench_file() {
   for (int song = 0; song < song_count; ++song) {
     const auto key = static_cast<std::uint8_t>(random.below(key_values));
     builder.song(location, key, random_title(random, codes));
-    location += songfile::location_step * random.between(fewest_steps_between, most_steps_between);
+    location +=
+        songfile::location_step * spread * random.between(fewest_steps_between, most_steps_between);
   }
   builder.terminator();
-  if (builder.file_size() < smallest_file_size) builder.size(smallest_file_size);
+  if (builder.file_size() < smallest_file_size * spread) builder.size(smallest_file_size * spread);
   return builder;
 }
 
@@ -156,13 +162,17 @@ songfile::SongFileBuilder bench_file() {
 
 int main(int argc, char** argv) {
   const std::span<char*> args(argv, static_cast<std::size_t>(argc));
-  if (args.size() != 2) {
-    std::fprintf(stderr, "Usage: %s <song data file>\n", program_name);
+  constexpr std::int64_t most_spread = 16;
+  const std::int64_t spread = args.size() == 3 ? std::atoll(args[2]) : 1;
+  if (args.size() < 2 || args.size() > 3 || spread < 1 || spread > most_spread) {
+    std::fprintf(stderr,
+                 "Usage: %s <song data file> [spread 1-16: the file is about 100 MiB times it]\n",
+                 program_name);
     return usage_status;
   }
   const std::string path = args[1];
   try {
-    const songfile::SongFileBuilder builder = bench_file();
+    const songfile::SongFileBuilder builder = bench_file(spread);
     // The error of a failed write names the path and the reason.
     builder.write_file(path);
     std::printf("%s: %lld bytes, %d songs\n", path.c_str(),
