@@ -92,7 +92,9 @@ void check_row_units(std::span<const std::uint8_t> row, LanguageMode mode,
   std::vector<std::uint8_t> exact(capacity, untouched);
   const std::size_t written = textconv::convert_title_units(row, mode, exact.data());
   fuzz::require(written == end, "convert_title_units ends at the first zero unit");
-  fuzz::require(std::ranges::equal(std::span(exact).first(written), units.first(end)),
+  const std::span<const std::uint8_t> made = std::span(exact).first(written);
+  const std::span<const std::uint8_t> expected = units.first(end);
+  fuzz::require(std::equal(made.begin(), made.end(), expected.begin(), expected.end()),
                 "convert_title_units gives convert_title's units");
 }
 
