@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf16_from_utf8.hpp"
+#include "textconv/utf16_from_utf8.hpp"
 
 namespace platform {
 
@@ -104,7 +104,7 @@ class File {
   std::uint64_t size_ = 0;
   // A Windows console, which takes UTF-16: the text written to it, converted on the way.
   bool console_ = false;
-  Utf16FromUtf8 console_text_;
+  textconv::Utf16FromUtf8 console_text_;
 };
 
 // A read-only view of the first `size` bytes of a regular file. The file may shrink under it

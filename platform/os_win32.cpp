@@ -204,10 +204,11 @@ Error write_console_units(HANDLE handle, std::span<const char16_t> units) {
 // `bytes` of UTF-8 text to a console, as characters; a character that they leave unfinished
 // waits in `text` for the next write. Converted on the stack: a message that memory ran out
 // takes this way too.
-Error write_console(HANDLE handle, Utf16FromUtf8& text, std::span<const std::uint8_t> bytes) {
+Error write_console(HANDLE handle, textconv::Utf16FromUtf8& text,
+                    std::span<const std::uint8_t> bytes) {
   std::array<char16_t, console_piece_units> units;
   while (!bytes.empty()) {
-    const Utf16FromUtf8::Progress progress = text.convert(bytes, units);
+    const textconv::Utf16FromUtf8::Progress progress = text.convert(bytes, units);
     bytes = bytes.subspan(progress.read);
     if (const Error error = write_console_units(handle, {units.data(), progress.written});
         error != 0)

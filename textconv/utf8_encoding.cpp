@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "textconv/simd.hpp"
+#include "textconv/unicode.hpp"
 
 namespace textconv {
 
@@ -12,24 +13,25 @@ namespace {
 
 constexpr std::size_t code_unit_size = 2;
 constexpr std::size_t block_units = 8;
-constexpr char32_t replacement_character = 0xFFFD;
-constexpr char32_t first_surrogate = 0xD800;
-constexpr char32_t first_low_surrogate = 0xDC00;
+using unicode::continuation_bits;
+using unicode::first_low_surrogate;
+using unicode::first_supplementary;
+using unicode::first_surrogate;
+using unicode::replacement_character;
+using unicode::surrogate_payload_bits;
+
 constexpr char32_t surrogate_mask = 0xF800;
 constexpr char32_t low_surrogate_mask = 0xFC00;
-constexpr char32_t first_supplementary = 0x10000;
-constexpr int surrogate_payload_bits = 10;
 constexpr char32_t largest_one_byte = 0x7F;
 constexpr char32_t largest_two_byte = 0x7FF;
 constexpr std::size_t unit_values = 0x10000;
 // UTF-8 lead bytes of two, three and four bytes, and the marker of a continuation byte, which
 // carries six bits of the character.
 constexpr std::uint32_t two_byte_lead = 0xC0;
-constexpr std::uint32_t three_byte_lead = 0xE0;
-constexpr std::uint32_t four_byte_lead = 0xF0;
-constexpr std::uint32_t continuation = 0x80;
-constexpr int continuation_bits = 6;
-constexpr std::uint32_t continuation_mask = 0x3F;
+constexpr std::uint32_t three_byte_lead = unicode::first_three_byte_lead;
+constexpr std::uint32_t four_byte_lead = unicode::first_four_byte_lead;
+constexpr std::uint32_t continuation = unicode::first_continuation;
+constexpr std::uint32_t continuation_mask = unicode::continuation_payload;
 constexpr int bits_per_byte = 8;
 // A packed character: its UTF-8 bytes in the low three bytes, first byte lowest, and their
 // count in the top byte.

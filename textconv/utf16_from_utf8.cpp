@@ -1,20 +1,18 @@
-#include "platform/utf16_from_utf8.hpp"
+#include "textconv/utf16_from_utf8.hpp"
 
-namespace platform {
+namespace textconv {
 
 namespace {
 
-constexpr std::uint8_t first_non_ascii = 0x80;
+using namespace unicode;
+
+constexpr std::uint8_t first_non_ascii = first_continuation;
 // C0 and C1 would begin overlong forms of ASCII; past F4 every value lies beyond U+10FFFF.
 constexpr std::uint8_t first_lead = 0xC2;
-constexpr std::uint8_t first_three_byte_lead = 0xE0;
-constexpr std::uint8_t first_four_byte_lead = 0xF0;
 constexpr std::uint8_t last_lead = 0xF4;
 constexpr std::uint8_t two_byte_payload = 0x1F;
 constexpr std::uint8_t three_byte_payload = 0x0F;
 constexpr std::uint8_t four_byte_payload = 0x07;
-constexpr unsigned continuation_bits = 6;
-constexpr std::uint8_t continuation_payload = 0x3F;
 
 // The leads whose second byte has a narrower range than A0..BF: E0 and F0 would give overlong
 // forms below it, ED surrogates above it, F4 values past U+10FFFF above it.
@@ -26,21 +24,14 @@ struct NarrowSecond {
 constexpr NarrowSecond narrow_seconds[] = {
     {0xE0, 0xA0, 0xBF}, {0xED, 0x80, 0x9F}, {0xF0, 0x90, 0xBF}, {0xF4, 0x80, 0x8F}};
 
-constexpr std::uint32_t last_single_unit = 0xFFFF;
-constexpr std::uint32_t first_supplementary = 0x10000;
-constexpr char16_t high_surrogates = 0xD800;
-constexpr char16_t low_surrogates = 0xDC00;
-constexpr unsigned low_surrogate_bits = 10;
-constexpr std::uint32_t low_surrogate_payload = 0x3FF;
-
 std::size_t put(std::uint32_t code_point, char16_t* out) {
   if (code_point <= last_single_unit) {
     out[0] = static_cast<char16_t>(code_point);
     return 1;
   }
   const std::uint32_t offset = code_point - first_supplementary;
-  out[0] = static_cast<char16_t>(high_surrogates + (offset >> low_surrogate_bits));
-  out[1] = static_cast<char16_t>(low_surrogates + (offset & low_surrogate_payload));
+  out[0] = static_cast<char16_t>(first_surrogate + (offset >> surrogate_payload_bits));
+  out[1] = static_cast<char16_t>(first_low_surrogate + (offset & surrogate_payload));
   return 2;
 }
 
@@ -112,4 +103,4 @@ std::size_t Utf16FromUtf8::start(std::uint8_t byte, char16_t* out) {
   return 0;
 }
 
-}  // namespace platform
+}  // namespace textconv

@@ -1,4 +1,4 @@
-#include "platform/utf16_from_utf8.hpp"
+#include "textconv/utf16_from_utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using platform::Utf16FromUtf8;
+using textconv::Utf16FromUtf8;
 
 constexpr char16_t fffd = Utf16FromUtf8::replacement;
 

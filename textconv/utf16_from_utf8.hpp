@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <span>
 
-namespace platform {
+#include "textconv/unicode.hpp"
+
+namespace textconv {
 
 class Utf16FromUtf8 {
  public:
@@ -15,7 +17,7 @@ class Utf16FromUtf8 {
   // either way no more than two UTF-16 units.
   static constexpr std::size_t most_units_per_byte = 2;
   // U+FFFD, which stands for each broken or cut-off sequence.
-  static constexpr char16_t replacement = 0xFFFD;
+  static constexpr auto replacement = static_cast<char16_t>(unicode::replacement_character);
 
   struct Progress {
     std::size_t read = 0;
@@ -41,7 +43,7 @@ class Utf16FromUtf8 {
   // Forgets an unfinished character.
   void break_off();
 
-  static constexpr std::uint8_t lowest_continuation = 0x80;
+  static constexpr std::uint8_t lowest_continuation = unicode::first_continuation;
   static constexpr std::uint8_t highest_continuation = 0xBF;
 
   std::uint32_t code_point_ = 0;
@@ -51,4 +53,4 @@ class Utf16FromUtf8 {
   std::uint8_t upper_ = highest_continuation;
 };
 
-}  // namespace platform
+}  // namespace textconv
