@@ -56,4 +56,10 @@ SongBoundsText parse_song_bounds(std::string_view text) {
   return {bounds, {}};
 }
 
+std::string song_bounds_message(std::string_view text, std::string_view problem) {
+  std::string message = "invalid song range '";
+  message.append(text).append("': ").append(problem);
+  return message;
+}
+
 }  // namespace catalog

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "catalog/catalog_options.hpp"
@@ -14,5 +15,8 @@ struct SongBoundsText {
 };
 
 SongBoundsText parse_song_bounds(std::string_view text);
+
+// "invalid song range 'TEXT': PROBLEM", as songcatalog and the page say it.
+std::string song_bounds_message(std::string_view text, std::string_view problem);
 
 }  // namespace catalog

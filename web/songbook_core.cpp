@@ -121,8 +121,7 @@ class Session {
     clear();
     const catalog::SongBoundsText range = catalog::parse_song_bounds(text);
     if (!range.problem.empty()) {
-      say(catalog_program,
-          "invalid song range '" + std::string(text) + "': " + std::string(range.problem));
+      say(catalog_program, catalog::song_bounds_message(text, range.problem));
       return false;
     }
     bounds_ = range.bounds;

@@ -173,8 +173,7 @@ class Parser {
         return fail("invalid mode " + quoted(value) + ": expected C, E or V");
       case OptionId::songs: {
         const catalog::SongBoundsText range = catalog::parse_song_bounds(value);
-        if (!range.problem.empty())
-          return fail("invalid song range " + quoted(value) + ": " + std::string(range.problem));
+        if (!range.problem.empty()) return fail(catalog::song_bounds_message(value, range.problem));
         options.songs = range.bounds;
         return true;
       }
