@@ -7,9 +7,9 @@ namespace songtitles {
 
 namespace {
 
-// A title list is up to half a megabyte; a small buffer that is written out a few times costs
-// fewer fresh pages than one that holds it all.
-constexpr std::size_t title_list_buffer_size = 64 * 1024;
+// The whole title list goes out in one write. Only the pages of the buffer that a run fills are
+// ever touched: some 200 KB for a list of typical titles.
+constexpr std::size_t title_list_buffer_size = titlerun::longest_title_list;
 
 // The outputs a file of the run must not be, in the order of the forbidden identities.
 constexpr std::array<std::string_view, 3> forbidden_reasons{
