@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "textconv/code_unit_writer.hpp"
+#include "textconv/gbk_wide_blocks.hpp"
 #include "textconv/mode_conversions.hpp"
 #include "textconv/simd.hpp"
 #include "textconv/tables/gbk_to_unicode.hpp"
@@ -175,7 +176,15 @@ template <AtZeroUnit at_zero>
 std::uint8_t* put_gbk_units(std::span<const std::uint8_t> row, std::uint8_t* out) noexcept {
   const std::uint8_t* next = row.data();
   const std::uint8_t* const end = next + row.size();
-  if (row.size() >= 2) {
+#if defined(SONGTITLES_WIDE_GBK_BLOCKS)
+  if (wide_gbk_blocks_available()) {
+    const WideBlocksEnd blocks = put_wide_gbk_blocks(next, end, out, at_zero == AtZeroUnit::stop);
+    if (blocks.met_zero_unit) return blocks.out;
+    next = blocks.next;
+    out = blocks.out;
+  }
+#endif
+  if (end - next >= 2) {
     // Before the last byte, a non-printable byte always has a second byte to pair with.
     const std::uint8_t* const last = end - 1;
     while (next < last) {

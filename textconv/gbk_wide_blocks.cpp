@@ -1,0 +1,172 @@
+#include "textconv/gbk_wide_blocks.hpp"
+
+#if defined(SONGTITLES_WIDE_GBK_BLOCKS)
+
+#include <immintrin.h>
+
+#include <array>
+#include <bit>
+#include <cstddef>
+
+#include "textconv/convert_title.hpp"
+#include "textconv/tables/gbk_to_unicode.hpp"
+
+namespace textconv::detail {
+
+namespace {
+
+constexpr std::ptrdiff_t block_bytes = 16;
+constexpr std::size_t half_lanes = 8;
+constexpr std::size_t lane_sets = 1U << half_lanes;
+constexpr std::uint32_t half_mask = lane_sets - 1;
+constexpr std::uint32_t block_mask = 0xFFFF;
+constexpr std::uint32_t even_lanes = 0x5555;
+constexpr std::uint32_t odd_lanes = 0xAAAA;
+constexpr int last_lane = 15;
+// pshufb writes a zero byte for a control byte with its top bit set.
+constexpr std::uint8_t zero_control = 0x80;
+
+// For each set of kept lanes among eight 16-bit lanes, the byte shuffle that moves them to the
+// front in their order.
+constexpr std::array<std::array<std::uint8_t, sizeof(__m128i)>, lane_sets> pack_controls = [] {
+  std::array<std::array<std::uint8_t, sizeof(__m128i)>, lane_sets> controls{};
+  for (std::size_t kept = 0; kept < controls.size(); ++kept) {
+    std::size_t to = 0;
+    for (std::size_t lane = 0; lane < half_lanes; ++lane) {
+      if ((kept >> lane & 1U) == 0) continue;
+      controls[kept][to++] = static_cast<std::uint8_t>(lane * code_unit_bytes);
+      controls[kept][to++] = static_cast<std::uint8_t>(lane * code_unit_bytes + 1);
+    }
+    while (to < sizeof(__m128i)) controls[kept][to++] = zero_control;
+  }
+  return controls;
+}();
+
+#define SONGTITLES_WIDE_TARGET [[gnu::target("avx2,bmi,popcnt")]]
+
+// One bit per 16-bit lane of a mask, lane 0 lowest.
+SONGTITLES_WIDE_TARGET inline std::uint32_t lane_bits_of(__m256i mask) noexcept {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(
+      _mm_packs_epi16(_mm256_castsi256_si128(mask), _mm256_extracti128_si256(mask, 1))));
+}
+
+// The units of the table for eight slots, in the low halves of 32-bit lanes, 0 where `wanted`
+// is not set. A lane reads four bytes from its unit on, so the table's last slot, which holds 0
+// as every slot of trail byte FF does, is never read: nothing past the table is.
+SONGTITLES_WIDE_TARGET inline __m256i table_units(__m128i slots, __m128i wanted) noexcept {
+  const int* const table = reinterpret_cast<const int*>(gbk_to_unicode.data());
+  constexpr int unit_bytes = 2;
+  constexpr int unit_bits = 16;
+  const __m256i units =
+      _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), table, _mm256_cvtepu16_epi32(slots),
+                                  _mm256_cvtepi16_epi32(wanted), unit_bytes);
+  return _mm256_and_si256(units, _mm256_set1_epi32((1 << unit_bits) - 1));
+}
+
+// Stores the units of the lanes in `kept` of eight, in order, with one 16-byte store; returns
+// the end of the kept units.
+SONGTITLES_WIDE_TARGET inline std::uint8_t* put_kept(std::uint8_t* out, __m128i units,
+                                                     std::uint32_t kept) noexcept {
+  const __m128i control =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(pack_controls[kept].data()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(units, control));
+  return out + static_cast<std::size_t>(std::popcount(kept)) * code_unit_bytes;
+}
+
+// A block holds sixteen positions, each the first byte of a character or the second byte of a
+// code. A byte whose code would name a slot of the table (by the formula, as one byte after
+// another checks it) starts a code when it starts a character; a run of such bytes that starts
+// a character, which every run does, holds codes at its even offsets, each code taking the
+// byte after it whatever that is. Every other character is its byte as a unit.
+template <bool stop_at_zero>
+SONGTITLES_WIDE_TARGET WideBlocksEnd put_blocks(const std::uint8_t* next, const std::uint8_t* end,
+                                                std::uint8_t* out) noexcept {
+  const __m256i trails_per_lead = _mm256_set1_epi16(static_cast<short>(gbk_trails_per_lead));
+  const __m256i slot_bias =
+      _mm256_set1_epi16(static_cast<short>(gbk_first_lead * gbk_trails_per_lead + gbk_first_trail));
+  const __m256i last_slot = _mm256_set1_epi16(static_cast<short>(gbk_table_size - 1));
+  const __m256i lane_bits =
+      _mm256_setr_epi16(0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x400, 0x800,
+                        0x1000, 0x2000, 0x4000, static_cast<short>(0x8000));
+  const __m256i zero = _mm256_setzero_si256();
+  while (end - next > block_bytes) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+    const __m256i bytes = _mm256_cvtepu8_epi16(here);
+    const __m256i seconds =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(next + 1)));
+    // byte × 192 + next byte − (81 × 192 + 40) modulo 2^16: the formula's slot where that lies
+    // in 0 to 24191, and 40640 or more where the formula is negative.
+    const __m256i slots = _mm256_sub_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(bytes, trails_per_lead), seconds), slot_bias);
+    const std::uint32_t could_lead =
+        lane_bits_of(_mm256_cmpeq_epi16(_mm256_subs_epu16(slots, last_slot), zero));
+    if (could_lead == 0) {
+      // Bytes that are each a character: the units are the bytes, unless one is 0 and ends the
+      // output, which the general way below sees to.
+      if (!stop_at_zero || _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_setzero_si128())) == 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        next += block_bytes;
+        out += block_bytes * code_unit_bytes;
+        continue;
+      }
+    }
+    // Adding a run's first bit carries through the run and clears it: done for the runs that
+    // start at even positions only, it tells them from those that start at odd ones.
+    const std::uint32_t run_starts = could_lead & ~(could_lead << 1);
+    const std::uint32_t even_runs = could_lead & ~(could_lead + (run_starts & even_lanes));
+    const std::uint32_t code_starts =
+        (even_runs & even_lanes) | (could_lead & ~even_runs & odd_lanes);
+    std::uint32_t kept = ~(code_starts << 1) & block_mask;
+
+    const __m256i is_code = _mm256_cmpeq_epi16(
+        _mm256_and_si256(_mm256_set1_epi16(static_cast<short>(code_starts)), lane_bits), lane_bits);
+    // The last slot holds 0 and is never read: see table_units.
+    const __m256i read = _mm256_andnot_si256(_mm256_cmpeq_epi16(slots, last_slot), is_code);
+    const __m256i low_units =
+        table_units(_mm256_castsi256_si128(slots), _mm256_castsi256_si128(read));
+    const __m256i high_units =
+        table_units(_mm256_extracti128_si256(slots, 1), _mm256_extracti128_si256(read, 1));
+    // packus works within each 128-bit half: the 64-bit quarters come back in order 0 2 1 3.
+    constexpr int quarters_in_order = 0xD8;
+    const __m256i table_units_in_order =
+        _mm256_permute4x64_epi64(_mm256_packus_epi32(low_units, high_units), quarters_in_order);
+    const __m256i units = _mm256_blendv_epi8(bytes, table_units_in_order, is_code);
+
+    bool met_zero = false;
+    if constexpr (stop_at_zero) {
+      const std::uint32_t zero_units = lane_bits_of(_mm256_cmpeq_epi16(units, zero)) & kept;
+      if (zero_units != 0) {
+        kept &= (zero_units & (0U - zero_units)) - 1;
+        met_zero = true;
+      }
+    }
+    out = put_kept(out, _mm256_castsi256_si128(units), kept & half_mask);
+    out = put_kept(out, _mm256_extracti128_si256(units, 1), kept >> half_lanes);
+    if (met_zero) return {next, out, true};
+    // A code at the last position takes the byte after the block.
+    next += block_bytes + (code_starts >> last_lane);
+  }
+  return {next, out, false};
+}
+
+#undef SONGTITLES_WIDE_TARGET
+
+}  // namespace
+
+bool wide_gbk_blocks_available() noexcept {
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("popcnt");
+  }();
+  return available;
+}
+
+WideBlocksEnd put_wide_gbk_blocks(const std::uint8_t* next, const std::uint8_t* end,
+                                  std::uint8_t* out, bool stop_at_zero) noexcept {
+  return stop_at_zero ? put_blocks<true>(next, end, out) : put_blocks<false>(next, end, out);
+}
+
+}  // namespace textconv::detail
+
+#endif

@@ -1,0 +1,38 @@
+// GBK rows converted sixteen bytes at a time on machines with AVX2, whatever the mix of ASCII
+// and two-byte codes in them. Chosen at run time: the build targets every x86-64 machine.
+#pragma once
+
+#include <cstdint>
+
+#include "textconv/simd.hpp"
+
+#if defined(SONGTITLES_SSE2) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SONGTITLES_WIDE_GBK_BLOCKS 1
+#endif
+
+namespace textconv::detail {
+
+// Where a conversion of blocks stopped: the next byte of the row, the next byte of the output,
+// and whether it met a unit 0 (when asked to stop there), which ends the output before it.
+struct WideBlocksEnd {
+  const std::uint8_t* next;
+  std::uint8_t* out;
+  bool met_zero_unit;
+};
+
+#if defined(SONGTITLES_WIDE_GBK_BLOCKS)
+// True when this machine has what the wide blocks need.
+bool wide_gbk_blocks_available() noexcept;
+
+// Converts the row from `next` on in blocks of sixteen bytes while at least seventeen bytes
+// are left, so that a code may start at the block's last byte and every byte has one after
+// it: the rule for the row's last byte is never met here. `next` must start a character;
+// where the blocks end does too. The output is written as the code-by-code conversion writes
+// it, with stores that may reach 32 bytes past the units of a block: within the row's capacity,
+// two bytes for each byte of the row. With stop_at_zero the conversion ends before the first
+// unit 0.
+WideBlocksEnd put_wide_gbk_blocks(const std::uint8_t* next, const std::uint8_t* end,
+                                  std::uint8_t* out, bool stop_at_zero) noexcept;
+#endif
+
+}  // namespace textconv::detail
