@@ -176,8 +176,8 @@ template <AtZeroUnit at_zero>
 std::uint8_t* put_gbk_units(std::span<const std::uint8_t> row, std::uint8_t* out) noexcept {
   const std::uint8_t* next = row.data();
   const std::uint8_t* const end = next + row.size();
-#if defined(SONGTITLES_WIDE_GBK_BLOCKS)
-  if (wide_gbk_blocks_available()) {
+#if defined(SONGTITLES_WIDE_SIMD)
+  if (wide_simd_available()) {
     const WideBlocksEnd blocks = put_wide_gbk_blocks(next, end, out, at_zero == AtZeroUnit::stop);
     if (blocks.met_zero_unit) return blocks.out;
     next = blocks.next;

@@ -1,8 +1,6 @@
 #include "textconv/gbk_wide_blocks.hpp"
 
-#if defined(SONGTITLES_WIDE_GBK_BLOCKS)
-
-#include <immintrin.h>
+#if defined(SONGTITLES_WIDE_SIMD)
 
 #include <array>
 #include <bit>
@@ -41,8 +39,6 @@ constexpr std::array<std::array<std::uint8_t, sizeof(__m128i)>, lane_sets> pack_
   }
   return controls;
 }();
-
-#define SONGTITLES_WIDE_TARGET [[gnu::target("avx2,bmi,popcnt")]]
 
 // One bit per 16-bit lane of a mask, lane 0 lowest.
 SONGTITLES_WIDE_TARGET inline std::uint32_t lane_bits_of(__m256i mask) noexcept {
@@ -149,18 +145,7 @@ SONGTITLES_WIDE_TARGET WideBlocksEnd put_blocks(const std::uint8_t* next, const 
   return {next, out, false};
 }
 
-#undef SONGTITLES_WIDE_TARGET
-
 }  // namespace
-
-bool wide_gbk_blocks_available() noexcept {
-  static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("popcnt");
-  }();
-  return available;
-}
 
 WideBlocksEnd put_wide_gbk_blocks(const std::uint8_t* next, const std::uint8_t* end,
                                   std::uint8_t* out, bool stop_at_zero) noexcept {

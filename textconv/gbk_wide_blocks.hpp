@@ -1,14 +1,10 @@
-// GBK rows converted sixteen bytes at a time on machines with AVX2, whatever the mix of ASCII
-// and two-byte codes in them. Chosen at run time: the build targets every x86-64 machine.
+// GBK rows converted sixteen bytes at a time on machines with AVX2 (wide_simd.hpp), whatever
+// the mix of ASCII and two-byte codes in them.
 #pragma once
 
 #include <cstdint>
 
-#include "textconv/simd.hpp"
-
-#if defined(SONGTITLES_SSE2) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define SONGTITLES_WIDE_GBK_BLOCKS 1
-#endif
+#include "textconv/wide_simd.hpp"
 
 namespace textconv::detail {
 
@@ -20,10 +16,7 @@ struct WideBlocksEnd {
   bool met_zero_unit;
 };
 
-#if defined(SONGTITLES_WIDE_GBK_BLOCKS)
-// True when this machine has what the wide blocks need.
-bool wide_gbk_blocks_available() noexcept;
-
+#if defined(SONGTITLES_WIDE_SIMD)
 // Converts the row from `next` on in blocks of sixteen bytes while at least seventeen bytes
 // are left, so that a code may start at the block's last byte and every byte has one after
 // it: the rule for the row's last byte is never met here. `next` must start a character;

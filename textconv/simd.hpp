@@ -1,7 +1,7 @@
 // The one switch for the SIMD paths: SSE2 where the compiler targets it, unless the build asks
 // for the scalar code alone (SONGTITLES_NO_SIMD, set on the simd_switch target by the scalar
 // build). Every SIMD path of the product tests SONGTITLES_SSE2, or a switch made from it: the
-// AVX2 blocks of the GBK conversion (gbk_wide_blocks.hpp), chosen at run time.
+// AVX2 paths (wide_simd.hpp), chosen at run time.
 #pragma once
 
 #if defined(__SSE2__) && !defined(SONGTITLES_NO_SIMD)

@@ -6,6 +6,7 @@
 
 #include "textconv/simd.hpp"
 #include "textconv/unicode.hpp"
+#include "textconv/wide_simd.hpp"
 
 namespace textconv {
 
@@ -163,6 +164,65 @@ class UnitDecoder {
   std::uint8_t* start_;
 };
 
+#if defined(SONGTITLES_WIDE_SIMD)
+constexpr std::size_t latin1_block = 16;
+constexpr std::size_t half_block = latin1_block / 2;
+constexpr std::size_t byte_sets = 1U << half_block;
+constexpr std::uint8_t zero_control = 0x80;
+
+// For each set of eight bytes, which of them lie above ASCII: the byte shuffle that packs their
+// UTF-8, one byte from the lane of an ASCII byte and two from the lane of any other, in order.
+constexpr std::array<std::array<std::uint8_t, latin1_block>, byte_sets> latin1_packings = [] {
+  std::array<std::array<std::uint8_t, latin1_block>, byte_sets> packings{};
+  for (std::size_t high = 0; high < packings.size(); ++high) {
+    std::size_t to = 0;
+    for (std::size_t lane = 0; lane < half_block; ++lane) {
+      packings[high][to++] = static_cast<std::uint8_t>(lane * code_unit_size);
+      if ((high >> lane & 1U) != 0)
+        packings[high][to++] = static_cast<std::uint8_t>(lane * code_unit_size + 1);
+    }
+    while (to < latin1_block) packings[high][to++] = zero_control;
+  }
+  return packings;
+}();
+
+SONGTITLES_WIDE_TARGET inline std::uint8_t* put_latin1_lanes(std::uint8_t* out, __m128i lanes,
+                                                             unsigned high) noexcept {
+  const __m128i control =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(latin1_packings[high].data()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(lanes, control));
+  return out + half_block + static_cast<std::size_t>(std::popcount(high));
+}
+
+// latin1_to_utf8 sixteen bytes at a time from `k` while sixteen are left, on an AVX2 machine:
+// each byte's UTF-8 is made in a 16-bit lane and the lanes packed. Returns where it stopped.
+// The stores reach no further than two bytes for each byte encoded.
+SONGTITLES_WIDE_TARGET std::size_t put_latin1_blocks(std::span<const std::uint8_t> text,
+                                                     std::size_t k, std::uint8_t*& out) noexcept {
+  const __m256i lead_bits = _mm256_set1_epi16(static_cast<short>(two_byte_lead));
+  const __m256i payload = _mm256_set1_epi16(static_cast<short>(continuation_mask));
+  const __m256i marker = _mm256_set1_epi16(static_cast<short>(continuation));
+  const __m256i ascii_end = _mm256_set1_epi16(static_cast<short>(largest_one_byte));
+  for (; k + latin1_block <= text.size(); k += latin1_block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    if (high == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+      out += latin1_block;
+      continue;
+    }
+    const __m256i c = _mm256_cvtepu8_epi16(bytes);
+    const __m256i two_bytes = _mm256_or_si256(
+        _mm256_or_si256(_mm256_srli_epi16(c, continuation_bits), lead_bits),
+        _mm256_slli_epi16(_mm256_or_si256(_mm256_and_si256(c, payload), marker), bits_per_byte));
+    const __m256i lanes = _mm256_blendv_epi8(c, two_bytes, _mm256_cmpgt_epi16(c, ascii_end));
+    out = put_latin1_lanes(out, _mm256_castsi256_si128(lanes), high & (byte_sets - 1));
+    out = put_latin1_lanes(out, _mm256_extracti128_si256(lanes, 1), high >> half_block);
+  }
+  return k;
+}
+#endif
+
 }  // namespace
 
 std::size_t utf16le_to_utf8(std::span<const std::uint8_t> units, std::uint8_t* out) noexcept {
@@ -188,6 +248,9 @@ std::size_t latin1_to_utf8(std::span<const std::uint8_t> text, std::uint8_t* out
     }
     for (; k < end; ++k) out = put_packed(out, packed_units[text[k]]);
   };
+#if defined(SONGTITLES_WIDE_SIMD)
+  if (detail::wide_simd_available()) k = put_latin1_blocks(text, k, out);
+#endif
 #if defined(SONGTITLES_SSE2)
   constexpr std::size_t block = 16;
   while (k + block <= text.size()) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,27 @@ TEST(Latin1ToUtf8, EachByteIsTheCharacterOfItsValue) {
       expected += "\xC3\xA9" + std::string(length - at - 1, 'x');
       EXPECT_EQ(from_latin1(text), expected) << "length " << length << ", at " << at;
     }
+  }
+}
+
+// Texts of random bytes of every value, dense and sparse in bytes above ASCII, so that blocks
+// meet every mix of them.
+TEST(Latin1ToUtf8, EveryMixOfBytesEncodesByteByByte) {
+  std::mt19937 random(30001);
+  for (int n = 0; n < 2000; ++n) {
+    const int length = std::uniform_int_distribution<int>(0, 100)(random);
+    const int high_in_16 = std::uniform_int_distribution<int>(0, 16)(random);
+    std::string text;
+    std::string expected;
+    for (int k = 0; k < length; ++k) {
+      const bool high = std::uniform_int_distribution<int>(0, 15)(random) < high_in_16;
+      const auto byte =
+          static_cast<unsigned char>(high ? std::uniform_int_distribution<int>(0x80, 0xFF)(random)
+                                          : std::uniform_int_distribution<int>(0x00, 0x7F)(random));
+      text += static_cast<char>(byte);
+      expected += textconv_test::utf8_of(byte);
+    }
+    ASSERT_EQ(from_latin1(text), expected) << "text " << n;
   }
 }
 
