@@ -8,6 +8,7 @@
 
 #include "textconv/convert_title.hpp"
 #include "textconv/tables/gbk_to_unicode.hpp"
+#include "textconv/utf8_encoding.hpp"
 
 namespace textconv::detail {
 
@@ -23,6 +24,9 @@ constexpr std::uint32_t odd_lanes = 0xAAAA;
 constexpr int last_lane = 15;
 // pshufb writes a zero byte for a control byte with its top bit set.
 constexpr std::uint8_t zero_control = 0x80;
+// The printable characters of the C locale.
+constexpr std::uint8_t first_printable = 0x20;
+constexpr std::uint8_t last_printable = 0x7E;
 
 // For each set of kept lanes among eight 16-bit lanes, the byte shuffle that moves them to the
 // front in their order.
@@ -74,75 +78,167 @@ SONGTITLES_WIDE_TARGET inline std::uint8_t* put_kept(std::uint8_t* out, __m128i 
 // another checks it) starts a code when it starts a character; a run of such bytes that starts
 // a character, which every run does, holds codes at its even offsets, each code taking the
 // byte after it whatever that is. Every other character is its byte as a unit.
-template <bool stop_at_zero>
-SONGTITLES_WIDE_TARGET WideBlocksEnd put_blocks(const std::uint8_t* next, const std::uint8_t* end,
-                                                std::uint8_t* out) noexcept {
-  const __m256i trails_per_lead = _mm256_set1_epi16(static_cast<short>(gbk_trails_per_lead));
-  const __m256i slot_bias =
-      _mm256_set1_epi16(static_cast<short>(gbk_first_lead * gbk_trails_per_lead + gbk_first_trail));
-  const __m256i last_slot = _mm256_set1_epi16(static_cast<short>(gbk_table_size - 1));
-  const __m256i lane_bits =
-      _mm256_setr_epi16(0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x400, 0x800,
-                        0x1000, 0x2000, 0x4000, static_cast<short>(0x8000));
-  const __m256i zero = _mm256_setzero_si256();
-  while (end - next > block_bytes) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
-    const __m256i bytes = _mm256_cvtepu8_epi16(here);
+class Blocks {
+ public:
+  // The bytes of a block, and the slot each would name with the byte after it.
+  struct Bytes {
+    __m256i bytes;
+    __m256i slots;
+  };
+  // What stands for each character (a unit, or an index of GbkCharacters), which positions
+  // start a code and which start a character.
+  struct Characters {
+    __m256i values;
+    std::uint32_t code_starts;
+    std::uint32_t starts;
+  };
+
+  SONGTITLES_WIDE_TARGET Blocks()
+      : trails_per_lead_(_mm256_set1_epi16(static_cast<short>(gbk_trails_per_lead))),
+        slot_bias_(_mm256_set1_epi16(
+            static_cast<short>(gbk_first_lead * gbk_trails_per_lead + gbk_first_trail))),
+        last_slot_(_mm256_set1_epi16(static_cast<short>(gbk_table_size - 1))),
+        lane_bits_(_mm256_setr_epi16(0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200,
+                                     0x400, 0x800, 0x1000, 0x2000, 0x4000,
+                                     static_cast<short>(0x8000))) {}
+
+  SONGTITLES_WIDE_TARGET Bytes bytes(const std::uint8_t* at) const noexcept {
+    const __m256i bytes =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
     const __m256i seconds =
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(next + 1)));
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)));
     // byte × 192 + next byte − (81 × 192 + 40) modulo 2^16: the formula's slot where that lies
     // in 0 to 24191, and 40640 or more where the formula is negative.
     const __m256i slots = _mm256_sub_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(bytes, trails_per_lead), seconds), slot_bias);
-    const std::uint32_t could_lead =
-        lane_bits_of(_mm256_cmpeq_epi16(_mm256_subs_epu16(slots, last_slot), zero));
-    if (could_lead == 0) {
-      // Bytes that are each a character: the units are the bytes, unless one is 0 and ends the
-      // output, which the general way below sees to.
-      if (!stop_at_zero || _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_setzero_si128())) == 0) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
-        next += block_bytes;
-        out += block_bytes * code_unit_bytes;
-        continue;
+        _mm256_add_epi16(_mm256_mullo_epi16(bytes, trails_per_lead_), seconds), slot_bias_);
+    return {bytes, slots};
+  }
+
+  // The positions whose code would name a slot of the table.
+  SONGTITLES_WIDE_TARGET std::uint32_t could_lead(const Bytes& block) const noexcept {
+    return lane_bits_of(
+        _mm256_cmpeq_epi16(_mm256_subs_epu16(block.slots, last_slot_), _mm256_setzero_si256()));
+  }
+
+  // The characters' code units.
+  SONGTITLES_WIDE_TARGET Characters units(const Bytes& block,
+                                          std::uint32_t could_lead) const noexcept {
+    const Starts found = starts(could_lead);
+    // The last slot holds 0 and is never read: see table_units.
+    const __m256i read =
+        _mm256_andnot_si256(_mm256_cmpeq_epi16(block.slots, last_slot_), found.is_code);
+    const __m256i low_units =
+        table_units(_mm256_castsi256_si128(block.slots), _mm256_castsi256_si128(read));
+    const __m256i high_units =
+        table_units(_mm256_extracti128_si256(block.slots, 1), _mm256_extracti128_si256(read, 1));
+    // packus works within each 128-bit half: the 64-bit quarters come back in order 0 2 1 3.
+    constexpr int quarters_in_order = 0xD8;
+    const __m256i table_units_in_order =
+        _mm256_permute4x64_epi64(_mm256_packus_epi32(low_units, high_units), quarters_in_order);
+    return {_mm256_blendv_epi8(block.bytes, table_units_in_order, found.is_code), found.code_starts,
+            found.characters};
+  }
+
+  // The characters as GbkCharacters names them: a code by its slot, any other character by its
+  // byte after the slots.
+  SONGTITLES_WIDE_TARGET Characters indices(const Bytes& block,
+                                            std::uint32_t could_lead) const noexcept {
+    const Starts found = starts(could_lead);
+    const __m256i byte_characters = _mm256_add_epi16(
+        block.bytes, _mm256_set1_epi16(static_cast<short>(GbkCharacters::first_byte_character)));
+    return {_mm256_blendv_epi8(byte_characters, block.slots, found.is_code), found.code_starts,
+            found.characters};
+  }
+
+  // Stores the values of the characters in `kept`, in order, and returns their end; with
+  // stop_at_zero only those before the first value 0, and `met_zero` tells whether there was
+  // one. The stores reach 32 bytes past `out`.
+  template <bool stop_at_zero>
+  SONGTITLES_WIDE_TARGET std::uint8_t* put(std::uint8_t* out, const Characters& block,
+                                           std::uint32_t kept, bool& met_zero) const noexcept {
+    met_zero = false;
+    if constexpr (stop_at_zero) {
+      const std::uint32_t zero_values =
+          lane_bits_of(_mm256_cmpeq_epi16(block.values, _mm256_setzero_si256())) & kept;
+      if (zero_values != 0) {
+        kept &= (zero_values & (0U - zero_values)) - 1;
+        met_zero = true;
       }
     }
+    out = put_kept(out, _mm256_castsi256_si128(block.values), kept & half_mask);
+    return put_kept(out, _mm256_extracti128_si256(block.values, 1), kept >> half_lanes);
+  }
+
+ private:
+  struct Starts {
+    __m256i is_code;
+    std::uint32_t code_starts;
+    std::uint32_t characters;
+  };
+
+  SONGTITLES_WIDE_TARGET Starts starts(std::uint32_t could_lead) const noexcept {
     // Adding a run's first bit carries through the run and clears it: done for the runs that
     // start at even positions only, it tells them from those that start at odd ones.
     const std::uint32_t run_starts = could_lead & ~(could_lead << 1);
     const std::uint32_t even_runs = could_lead & ~(could_lead + (run_starts & even_lanes));
     const std::uint32_t code_starts =
         (even_runs & even_lanes) | (could_lead & ~even_runs & odd_lanes);
-    std::uint32_t kept = ~(code_starts << 1) & block_mask;
-
     const __m256i is_code = _mm256_cmpeq_epi16(
-        _mm256_and_si256(_mm256_set1_epi16(static_cast<short>(code_starts)), lane_bits), lane_bits);
-    // The last slot holds 0 and is never read: see table_units.
-    const __m256i read = _mm256_andnot_si256(_mm256_cmpeq_epi16(slots, last_slot), is_code);
-    const __m256i low_units =
-        table_units(_mm256_castsi256_si128(slots), _mm256_castsi256_si128(read));
-    const __m256i high_units =
-        table_units(_mm256_extracti128_si256(slots, 1), _mm256_extracti128_si256(read, 1));
-    // packus works within each 128-bit half: the 64-bit quarters come back in order 0 2 1 3.
-    constexpr int quarters_in_order = 0xD8;
-    const __m256i table_units_in_order =
-        _mm256_permute4x64_epi64(_mm256_packus_epi32(low_units, high_units), quarters_in_order);
-    const __m256i units = _mm256_blendv_epi8(bytes, table_units_in_order, is_code);
+        _mm256_and_si256(_mm256_set1_epi16(static_cast<short>(code_starts)), lane_bits_),
+        lane_bits_);
+    return {is_code, code_starts, ~(code_starts << 1) & block_mask};
+  }
 
-    bool met_zero = false;
-    if constexpr (stop_at_zero) {
-      const std::uint32_t zero_units = lane_bits_of(_mm256_cmpeq_epi16(units, zero)) & kept;
-      if (zero_units != 0) {
-        kept &= (zero_units & (0U - zero_units)) - 1;
-        met_zero = true;
+  __m256i trails_per_lead_;
+  __m256i slot_bias_;
+  __m256i last_slot_;
+  __m256i lane_bits_;
+};
+
+template <bool stop_at_zero>
+SONGTITLES_WIDE_TARGET WideBlocksEnd put_blocks(const std::uint8_t* next, const std::uint8_t* end,
+                                                std::uint8_t* out) noexcept {
+  const Blocks blocks;
+  while (end - next > block_bytes) {
+    const Blocks::Bytes block = blocks.bytes(next);
+    const std::uint32_t could_lead = blocks.could_lead(block);
+    if (could_lead == 0) {
+      // Bytes that are each a character: the units are the bytes, unless one is 0 and ends the
+      // output, which the general way below sees to.
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+      if (!stop_at_zero || _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_setzero_si128())) == 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), block.bytes);
+        next += block_bytes;
+        out += block_bytes * code_unit_bytes;
+        continue;
       }
     }
-    out = put_kept(out, _mm256_castsi256_si128(units), kept & half_mask);
-    out = put_kept(out, _mm256_extracti128_si256(units, 1), kept >> half_lanes);
+    const Blocks::Characters units = blocks.units(block, could_lead);
+    bool met_zero = false;
+    out = blocks.put<stop_at_zero>(out, units, units.starts, met_zero);
     if (met_zero) return {next, out, true};
     // A code at the last position takes the byte after the block.
-    next += block_bytes + (code_starts >> last_lane);
+    next += block_bytes + (units.code_starts >> last_lane);
   }
   return {next, out, false};
+}
+
+// put_blocks' way for the characters' indices, which GbkCharacters' table encodes: a code
+// without a character and a byte 0 are named like any other and end the text there.
+SONGTITLES_WIDE_TARGET const std::uint8_t* put_index_blocks(const std::uint8_t* next,
+                                                            const std::uint8_t* end,
+                                                            std::uint16_t*& out) noexcept {
+  const Blocks blocks;
+  auto* to = reinterpret_cast<std::uint8_t*>(out);
+  bool met_zero = false;
+  while (end - next > block_bytes) {
+    const Blocks::Bytes block = blocks.bytes(next);
+    const Blocks::Characters indices = blocks.indices(block, blocks.could_lead(block));
+    to = blocks.put<false>(to, indices, indices.starts, met_zero);
+    next += block_bytes + (indices.code_starts >> last_lane);
+  }
+  out = reinterpret_cast<std::uint16_t*>(to);
+  return next;
 }
 
 }  // namespace
@@ -150,6 +246,37 @@ SONGTITLES_WIDE_TARGET WideBlocksEnd put_blocks(const std::uint8_t* next, const 
 WideBlocksEnd put_wide_gbk_blocks(const std::uint8_t* next, const std::uint8_t* end,
                                   std::uint8_t* out, bool stop_at_zero) noexcept {
   return stop_at_zero ? put_blocks<true>(next, end, out) : put_blocks<false>(next, end, out);
+}
+
+std::size_t put_gbk_character_indices(std::span<const std::uint8_t> row,
+                                      std::uint16_t* out) noexcept {
+  std::uint16_t* to = out;
+  const std::uint8_t* next = put_index_blocks(row.data(), row.data() + row.size(), to);
+  const std::uint8_t* const end = row.data() + row.size();
+  const auto byte_character = [](std::uint8_t byte) {
+    return static_cast<std::uint16_t>(GbkCharacters::first_byte_character + byte);
+  };
+  while (next != end) {
+    const std::uint8_t byte = *next;
+    if (byte >= first_printable && byte <= last_printable) {
+      *to++ = byte_character(byte);
+      ++next;
+      continue;
+    }
+    // A non-printable last byte has no second byte to pair with and is dropped.
+    if (end - next == 1) break;
+    const std::ptrdiff_t slot =
+        (std::ptrdiff_t{byte} - gbk_first_lead) * std::ptrdiff_t{gbk_trails_per_lead} +
+        (std::ptrdiff_t{next[1]} - gbk_first_trail);
+    if (slot >= 0 && slot < std::ptrdiff_t{gbk_table_size}) {
+      *to++ = static_cast<std::uint16_t>(slot);
+      next += 2;
+    } else {
+      *to++ = byte_character(byte);
+      ++next;
+    }
+  }
+  return static_cast<std::size_t>(to - out);
 }
 
 }  // namespace textconv::detail

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "textconv/wide_simd.hpp"
 
@@ -26,6 +27,13 @@ struct WideBlocksEnd {
 // unit 0.
 WideBlocksEnd put_wide_gbk_blocks(const std::uint8_t* next, const std::uint8_t* end,
                                   std::uint8_t* out, bool stop_at_zero) noexcept;
+
+// The characters of the whole row, in order, as GbkCharacters (utf8_encoding.hpp) names them,
+// into `out`, which holds one index for each byte of the row; returns how many. A code
+// without a character and the byte 0 are named like any other, and end the text in
+// GbkCharacters' table.
+std::size_t put_gbk_character_indices(std::span<const std::uint8_t> row,
+                                      std::uint16_t* out) noexcept;
 #endif
 
 }  // namespace textconv::detail

@@ -1,5 +1,7 @@
 #include "textconv/title_text.hpp"
 
+#include "textconv/gbk_wide_blocks.hpp"
+#include "textconv/packed_characters.hpp"
 #include "textconv/simd.hpp"
 
 namespace textconv {
@@ -93,6 +95,15 @@ std::span<const std::uint8_t> TitleText::encode(std::span<const std::uint8_t> ti
 
 std::span<const std::uint8_t> TitleText::encode_gbk(std::span<const std::uint8_t> title) {
   if (all_printable(title)) return title;
+#if defined(SONGTITLES_WIDE_SIMD)
+  if (detail::wide_simd_available()) {
+    // Built once: a constant of the conversion, some 96 KiB, kept off the stack.
+    static const GbkCharacters characters;
+    const std::size_t count = detail::put_gbk_character_indices(title, gbk_characters_.data());
+    return std::span(utf8_).first(detail::put_packed_characters(
+        std::span(gbk_characters_).first(count), characters.table(), utf8_.data()));
+  }
+#endif
   return encode_units(title, LanguageMode::C);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "textconv/convert_title.hpp"
+#include "textconv/simd.hpp"
 #include "textconv/utf8_encoding.hpp"
 
 namespace textconv {
@@ -35,6 +36,10 @@ class TitleText {
   // conversion of every byte value, once.
   ByteCharacters vietnamese_;
   std::array<std::uint8_t, textconv::code_units_capacity(longest_title, LanguageMode::C)> units_;
+#if defined(SONGTITLES_WIDE_SIMD)
+  // The characters of a GBK title as GbkCharacters names them, where the machine finds them so.
+  std::array<std::uint16_t, longest_title> gbk_characters_;
+#endif
   // Room for every unit the conversion can give, the end unit included.
   std::array<std::uint8_t, utf8_bytes_per_unit*(longest_title + 1) + utf8_slack_bytes> utf8_;
 };

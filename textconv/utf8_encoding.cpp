@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstring>
 
+#include "textconv/packed_characters.hpp"
 #include "textconv/simd.hpp"
+#include "textconv/tables/gbk_to_unicode.hpp"
 #include "textconv/unicode.hpp"
 #include "textconv/wide_simd.hpp"
 
@@ -36,7 +38,7 @@ constexpr std::uint32_t continuation_mask = unicode::continuation_payload;
 constexpr int bits_per_byte = 8;
 // A packed character: its UTF-8 bytes in the low three bytes, first byte lowest, and their
 // count in the top byte.
-constexpr int length_shift = 24;
+constexpr int length_shift = detail::packed_length_shift;
 
 constexpr std::uint32_t continuation_byte(char32_t c, int shift) {
   return continuation | ((c >> shift) & continuation_mask);
@@ -63,18 +65,7 @@ constexpr std::array<std::uint32_t, unit_values> packed_units = [] {
   return all;
 }();
 
-// Stores the packed character's bytes with one four-byte store, which runs past them into the
-// room the output keeps; returns the position after them.
-std::uint8_t* put_packed(std::uint8_t* out, std::uint32_t character) {
-  const std::size_t length = character >> length_shift;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &character, sizeof character);
-  } else {
-    for (std::size_t k = 0; k < length; ++k)
-      out[k] = static_cast<std::uint8_t>(character >> (bits_per_byte * k));
-  }
-  return out + length;
-}
+using detail::put_packed;
 
 std::uint8_t* put_four_bytes(std::uint8_t* out, char32_t c) {
   out[0] = static_cast<std::uint8_t>(four_byte_lead | (c >> (3 * continuation_bits)));
@@ -275,23 +266,14 @@ ByteCharacters::ByteCharacters(const std::array<char16_t, byte_values>& units) n
 
 std::size_t ByteCharacters::encode(std::span<const std::uint8_t> text,
                                    std::uint8_t* out) const noexcept {
-  std::uint8_t* const start = out;
-  std::size_t k = 0;
-  // Four at a time while none of them ends the text: the loop costs less than the bytes.
-  for (; k + 4 <= text.size(); k += 4) {
-    const std::uint32_t first = packed_[text[k]];
-    const std::uint32_t second = packed_[text[k + 1]];
-    const std::uint32_t third = packed_[text[k + 2]];
-    const std::uint32_t fourth = packed_[text[k + 3]];
-    if (first == 0 || second == 0 || third == 0 || fourth == 0) break;
-    out = put_packed(put_packed(put_packed(put_packed(out, first), second), third), fourth);
-  }
-  for (; k < text.size(); ++k) {
-    const std::uint32_t character = packed_[text[k]];
-    if (character == 0) break;
-    out = put_packed(out, character);
-  }
-  return static_cast<std::size_t>(out - start);
+  return detail::put_packed_characters(text, packed_.data(), out);
+}
+
+GbkCharacters::GbkCharacters() noexcept {
+  for (std::size_t slot = 0; slot < gbk_table_size; ++slot)
+    packed_[slot] = gbk_to_unicode[slot] == 0 ? 0 : packed_units[gbk_to_unicode[slot]];
+  for (std::size_t byte = 1; byte < ByteCharacters::byte_values; ++byte)
+    packed_[first_byte_character + byte] = packed_units[byte];
 }
 
 }  // namespace textconv

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "textconv/tables/gbk_to_unicode.hpp"
+
 namespace textconv {
 
 // A code unit takes at most three bytes of UTF-8; a surrogate pair, two units, takes four.
@@ -47,6 +49,21 @@ class ByteCharacters {
 
  private:
   std::array<std::uint32_t, byte_values> packed_;
+};
+
+// UTF-8 for the characters of a GBK row as its wide conversion names them (gbk_wide_blocks.hpp):
+// a code by its slot, a character that is its own byte by first_byte_character plus the byte.
+// Slots without a character and the byte 0 end the text.
+class GbkCharacters {
+ public:
+  static constexpr std::size_t first_byte_character = gbk_table_size;
+  static constexpr std::size_t entries = first_byte_character + ByteCharacters::byte_values;
+
+  GbkCharacters() noexcept;
+  const std::uint32_t* table() const noexcept { return packed_.data(); }
+
+ private:
+  std::array<std::uint32_t, entries> packed_{};
 };
 
 }  // namespace textconv

@@ -4,8 +4,7 @@
 
 #include "textconv/simd.hpp"
 
-#if defined(SONGTITLES_SSE2) && defined(__x86_64__) && defined(__GNUC__)
-#define SONGTITLES_WIDE_SIMD 1
+#if defined(SONGTITLES_WIDE_SIMD)
 // Marks a function that runs only where wide_simd_available() said so.
 #define SONGTITLES_WIDE_TARGET [[gnu::target("avx2,bmi,popcnt")]]
 #include <immintrin.h>

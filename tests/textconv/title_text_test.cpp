@@ -73,6 +73,26 @@ TEST(TitleText, EveryByteValueOnItsOwnAndBeforeAnother) {
   }
 }
 
+// Every two-byte code, eight to a title of twenty bytes and more, with an ASCII character or
+// two among them, so that the codes of each slot meet every position of a block.
+TEST(TitleText, EveryCodeInTitlesLongerThanABlock) {
+  textconv::TitleText text;
+  constexpr int codes_per_title = 8;
+  int round = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int first_trail = 0x40; first_trail <= 0xFF; first_trail += codes_per_title, ++round) {
+      Bytes title(static_cast<std::size_t>(round % 3), 'x');
+      for (int trail = first_trail; trail < first_trail + codes_per_title; ++trail) {
+        title.insert(title.end(),
+                     {static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)});
+        if (trail % 5 == round % 5) title.push_back('a');
+      }
+      EXPECT_EQ(encoded(text, title, LanguageMode::C), reference(title, LanguageMode::C))
+          << std::hex << "lead " << lead << ", trails from " << first_trail;
+    }
+  }
+}
+
 TEST(TitleText, ATitleOfPrintableAsciiIsItself) {
   textconv::TitleText text;
   const Bytes title{'a', ',', '"', ' ', '~'};
