@@ -13,7 +13,7 @@ namespace titlerun {
 
 namespace {
 
-constexpr std::array<std::uint8_t, byte_order_mark_bytes> byte_order_mark{0xFF, 0xFE};
+constexpr std::array<std::uint8_t, 2> byte_order_mark{0xFF, 0xFE};
 constexpr std::array<std::uint8_t, 2> row_end{0x0D, 0x00};
 
 // Copies the units before the end unit to `out`, which has room for all of them, and returns

@@ -11,10 +11,6 @@
 
 namespace titlerun {
 
-inline constexpr std::int32_t rows_per_run = 1000;
-// FF FE, before the first row of a UTF-16LE title list.
-inline constexpr std::size_t byte_order_mark_bytes = 2;
-
 // UTF-16LE title lists start with FF FE; the 8-bit text of mode E has no mark.
 void write_byte_order_mark(platform::OutputFile& file, textconv::LanguageMode mode);
 
@@ -47,13 +43,5 @@ class RowText {
   std::array<std::uint8_t, capacity> bytes_;
   std::size_t size_ = 0;
 };
-
-// The longest title list a run can write: the byte-order mark, then for each row its longest
-// text converted and the row end.
-inline constexpr std::size_t longest_title_list =
-    byte_order_mark_bytes +
-    static_cast<std::size_t>(rows_per_run) *
-        (textconv::code_units_capacity(RowText::capacity, textconv::LanguageMode::C) +
-         textconv::code_unit_bytes);
 
 }  // namespace titlerun

@@ -6,6 +6,8 @@ namespace titlerun {
 
 namespace {
 
+constexpr std::int32_t rows_per_run = 1000;
+
 StepResult read_failure(int error) {
   return {StepResult::Kind::read_error, error};
 }
