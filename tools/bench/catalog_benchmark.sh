@@ -5,13 +5,13 @@
 # 400 MB one with the same songs spread over it, then reports for each format the instructions
 # of the whole process (callgrind) and whether its output is the base build's byte for byte;
 # for the CSV catalogue, in both states of the page cache (as the builder's writes leave the
-# file, and written out, dropped and read back from disk), the median wall time taken in turn
-# with the base build's, and the peak resident memory on both files. The CSV catalogue is held
+# file, and written out, dropped and read back from disk), each state made five times, the median
+# wall time taken in turn with the base build's, and the peak resident memory on both files. The CSV catalogue is held
 # against its targets; it is also timed against a shell loop that gets the same titles from
 # songtitles (one run per 1000-song window of each range, each title list converted with iconv).
 # Not part of the test suite.
 #
-#   tools/bench/catalog_benchmark.sh [runs]     (timed runs per state, default 40)
+#   tools/bench/catalog_benchmark.sh [runs]     (timed runs per layout, default 40)
 set -Eeuo pipefail
 shopt -s inherit_errexit
 trap 'echo "catalog_benchmark.sh: line $LINENO: $BASH_COMMAND failed" >&2' ERR
@@ -96,40 +96,47 @@ for format in "${formats[@]}"; do
     "$((instructions[$format] / rows[$format]))" "${same[$format]}"
 done
 
-# The CSV catalogue and the base build's, in turn: median and minimum ns, peak KiB, faults.
-declare -A median base_median rss base_rss faults large_rss large_base_rss
-time_state() {
-  local state="$1" result
-  local -a tool_line base_line
-  result="$("$runner" "$runs" -- "$tool" "$songs_file" -- "$base_tool" "$songs_file")"
-  read -r -a tool_line <<<"$(sed -n 1p <<<"$result")"
-  read -r -a base_line <<<"$(sed -n 2p <<<"$result")"
-  median[$state]=${tool_line[0]}
-  rss[$state]=${tool_line[2]}
-  faults[$state]=${tool_line[3]}
-  base_median[$state]=${base_line[0]}
-  base_rss[$state]=${base_line[2]}
+# The CSV catalogue and the base build's, in turn, in each state of the page cache. A file read
+# back lies in the cache as the kernel lays it out that time, and the two builds' times vary
+# with the layout, so each state is made anew `layouts` times and the share of the base build's
+# time held against the targets is the median of the layouts'.
+layouts=5
+declare -A shares rss base_rss faults large_rss large_base_rss
+prepare_state() {
+  if [ "$1" = written ]; then cache_as_written "$2"; else cache_as_read_back "$2"; fi
+}
+states=(written read_back)
+echo
+echo "== CSV catalogue, median of $runs runs in turn with the base build, $layouts layouts per state"
+printf '%-10s %7s %10s %10s %8s %13s %10s %13s\n' state layout median_us base_us share \
+  peak_rss_KiB base_KiB minor_faults
+for state in "${states[@]}"; do
+  for ((layout = 1; layout <= layouts; ++layout)); do
+    prepare_state "$state" "$songs_file"
+    result="$("$runner" "$runs" -- "$tool" "$songs_file" -- "$base_tool" "$songs_file")"
+    read -r -a tool_line <<<"$(sed -n 1p <<<"$result")"
+    read -r -a base_line <<<"$(sed -n 2p <<<"$result")"
+    share="$(ratio "${tool_line[0]}" "${base_line[0]}")"
+    shares[$state]+="$share "
+    rss[$state]=${tool_line[2]}
+    base_rss[$state]=${base_line[2]}
+    faults[$state]=${tool_line[3]}
+    printf '%-10s %7s %10s %10s %8s %13s %10s %13s\n' "$state" "$layout" \
+      "$(microseconds "${tool_line[0]}")" "$(microseconds "${base_line[0]}")" "$share" \
+      "${rss[$state]}" "${base_rss[$state]}" "${faults[$state]}"
+  done
+  prepare_state "$state" "$large_file"
   result="$("$runner" "$large_file_runs" -- "$tool" "$large_file" -- "$base_tool" "$large_file")"
   large_rss[$state]=$(sed -n 1p <<<"$result" | awk '{ print $3 }')
   large_base_rss[$state]=$(sed -n 2p <<<"$result" | awk '{ print $3 }')
-}
-states=(written read_back)
-cache_as_written "$songs_file"
-cache_as_written "$large_file"
-time_state written
-cache_as_read_back "$songs_file"
-cache_as_read_back "$large_file"
-time_state read_back
-
-echo
-echo "== CSV catalogue, median of $runs runs in turn with the base build"
-printf '%-10s %10s %10s %8s %13s %10s %13s %16s %10s\n' state median_us base_us share \
-  peak_rss_KiB base_KiB minor_faults 400MB_rss_KiB base_KiB
+done
+median_of() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+declare -A median_share
 for state in "${states[@]}"; do
-  printf '%-10s %10s %10s %8s %13s %10s %13s %16s %10s\n' "$state" \
-    "$(microseconds "${median[$state]}")" "$(microseconds "${base_median[$state]}")" \
-    "$(ratio "${median[$state]}" "${base_median[$state]}")" "${rss[$state]}" \
-    "${base_rss[$state]}" "${faults[$state]}" "${large_rss[$state]}" "${large_base_rss[$state]}"
+  # shellcheck disable=SC2086 # the shares are words
+  median_share[$state]=$(median_of ${shares[$state]})
+  echo "  $state: median share ${median_share[$state]} of the layouts' ${shares[$state]}"
+  echo "  $state: peak resident KiB on the 400 MB file ${large_rss[$state]}, base ${large_base_rss[$state]}"
 done
 
 # The way to the same titles without songcatalog: songtitles for every 1000-song window of each
@@ -162,7 +169,6 @@ for ((round = 0; round < timing_rounds; ++round)); do
   titles_by_windows
   loop_times+=($((${EPOCHREALTIME/./} - start)))
 done
-median_of() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 catalog_us=$(median_of "${catalog_times[@]}")
 loop_us=$(median_of "${loop_times[@]}")
 echo
@@ -179,10 +185,9 @@ for format in tsv jsonl; do
     "${instructions[csv]}")" "at most" "$(awk -v e="$most_format_excess" 'BEGIN { print 1 + e }')" \
     "value <= 1 + $most_format_excess"
 done
-target_line "wall / base build's, written" "$(ratio "${median[written]}" "${base_median[written]}")" \
-  "at most" "$most_share_written" "value <= $most_share_written"
-target_line "wall / base build's, read back" \
-  "$(ratio "${median[read_back]}" "${base_median[read_back]}")" "at most" \
+target_line "wall / base build's, written" "${median_share[written]}" "at most" \
+  "$most_share_written" "value <= $most_share_written"
+target_line "wall / base build's, read back" "${median_share[read_back]}" "at most" \
   "$most_share_read_back" "value <= $most_share_read_back"
 for state in "${states[@]}"; do
   target_line "peak resident KiB, $state" "${rss[$state]}" "under" "$rss_limit_kib" \
