@@ -177,9 +177,12 @@ inline std::optional<std::uint8_t> song_choice_of(std::int32_t song_number) {
 
 // An input whose data is the whole song data file.
 inline Bytes verbatim_run_input(const RunInputHeader& header, std::span<const std::uint8_t> file) {
-  Bytes input{header.song_choice, static_cast<std::uint8_t>(header.song_offset),
-              static_cast<std::uint8_t>(header.flags & ~sparse_layout), header.entry_count};
-  input.insert(input.end(), file.begin(), file.end());
+  const std::array<std::uint8_t, run_input_header_bytes> head{
+      header.song_choice, static_cast<std::uint8_t>(header.song_offset),
+      static_cast<std::uint8_t>(header.flags & ~sparse_layout), header.entry_count};
+  Bytes input(head.size() + file.size());
+  std::copy(head.begin(), head.end(), input.begin());
+  std::copy(file.begin(), file.end(), input.begin() + static_cast<std::ptrdiff_t>(head.size()));
   return input;
 }
 
