@@ -178,6 +178,13 @@ std::uint8_t* put_gbk_units(std::span<const std::uint8_t> row, std::uint8_t* out
   const std::uint8_t* const end = next + row.size();
 #if defined(SONGTITLES_WIDE_SIMD)
   if (wide_simd_available()) {
+    // A title that starts with ASCII is often ASCII throughout: its run, to the last byte,
+    // costs less widened on its own than in the wide blocks.
+    if (next != end && is_printable(*next)) {
+      const Position after = put_printable_run({next, out}, end);
+      next = after.next;
+      out = after.out;
+    }
     const WideBlocksEnd blocks = put_wide_gbk_blocks(next, end, out, at_zero == AtZeroUnit::stop);
     if (blocks.met_zero_unit) return blocks.out;
     next = blocks.next;
