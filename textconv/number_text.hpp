@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -60,6 +61,59 @@ inline std::uint8_t* put_decimal(std::uint8_t* out, std::int64_t value) {
   std::memcpy(out + 3, &detail::decimal_pairs[2 * (number % hundred)], 2);
   return out + 5;
 }
+
+// A number as decimal text that counts up by one. A run's song numbers and record indexes rise
+// by one a row: moving the text on costs a few instructions where writing it anew costs tens.
+class DecimalCounter {
+ public:
+  // A text this long or shorter is put with one store of this many bytes.
+  static constexpr std::size_t short_text = 8;
+
+  explicit DecimalCounter(std::int64_t value) noexcept { set(value); }
+
+  std::span<const std::uint8_t> text() const noexcept { return std::span(digits_).first(length_); }
+
+  // Writes the text at `out`, which has room for short_text bytes at least, and returns the end
+  // of the text.
+  std::uint8_t* put(std::uint8_t* out) const noexcept {
+    if (length_ <= short_text) {
+      std::memcpy(out, digits_.data(), short_text);
+    } else {
+      std::memcpy(out, digits_.data(), length_);
+    }
+    return out + length_;
+  }
+
+  // Saturates at the largest value.
+  void increment() noexcept {
+    // The text of a negative number is written anew: it does not count up digit by digit.
+    if (value_ < 0 || value_ == std::numeric_limits<std::int64_t>::max()) {
+      set(value_ < 0 ? value_ + 1 : value_);
+      return;
+    }
+    ++value_;
+    std::size_t k = length_;
+    while (k > 0 && digits_[k - 1] == '9') digits_[--k] = '0';
+    if (k > 0) {
+      ++digits_[k - 1];
+      return;
+    }
+    // 99…9 became 100…0: one digit more.
+    digits_[length_++] = '0';
+    digits_[0] = '1';
+  }
+
+ private:
+  void set(std::int64_t value) noexcept {
+    value_ = value;
+    length_ = static_cast<std::size_t>(put_decimal(digits_.data(), value) - digits_.data());
+  }
+
+  // The text from the first byte; the bytes after it are there for put's one store.
+  std::array<std::uint8_t, longest_decimal + short_text> digits_{};
+  std::size_t length_ = 0;
+  std::int64_t value_ = 0;
+};
 
 // Exactly two, four or eight lower-case hexadecimal digits of `value`.
 inline std::uint8_t* put_hex_byte(std::uint8_t* out, std::uint8_t value) {

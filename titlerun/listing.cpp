@@ -13,9 +13,12 @@ void print_summary_line(platform::OutputFile& out, const songdata::SongIndex& in
                  .view());
 }
 
-void print_location_line(platform::OutputFile& out, const songdata::TitleRead& read) {
-  // 8 + 2 + 2 + 1 + 2 + 2 + 4 + 2 + 11 + 1 characters at most.
-  constexpr std::size_t longest_line = 35;
+void print_location_line(platform::OutputFile& out, const songdata::TitleRead& read,
+                         const textconv::DecimalCounter& record_index) {
+  // 8 + 2 + 2 + 1 + 2 + 2 + 4 + 2 characters, the index (or the store that puts it) and the line
+  // feed at most.
+  constexpr std::size_t longest_line =
+      23 + textconv::longest_decimal + textconv::DecimalCounter::short_text + 1;
   std::uint8_t* const start = out.reserve(longest_line);
   std::uint8_t* p = textconv::put_hex32(start, static_cast<std::uint32_t>(read.location));
   *p++ = ' ';
@@ -28,7 +31,7 @@ void print_location_line(platform::OutputFile& out, const songdata::TitleRead& r
   p = textconv::put_hex16(p, read.entry.unit);
   *p++ = ' ';
   *p++ = ' ';
-  p = textconv::put_decimal(p, read.record_index);
+  p = record_index.put(p);
   *p++ = '\n';
   out.commit(static_cast<std::size_t>(p - start));
 }

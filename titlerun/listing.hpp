@@ -4,6 +4,7 @@
 
 #include "platform/output.hpp"
 #include "songdata/song_data.hpp"
+#include "textconv/number_text.hpp"
 
 namespace titlerun {
 
@@ -11,7 +12,9 @@ namespace titlerun {
 void print_summary_line(platform::OutputFile& out, const songdata::SongIndex& index);
 
 // "%08x  %02x %02x  %04x  %d\n": location, block, page, unit, record index.
-void print_location_line(platform::OutputFile& out, const songdata::TitleRead& read);
+// The record index comes as its text, which a run counts up row by row.
+void print_location_line(platform::OutputFile& out, const songdata::TitleRead& read,
+                         const textconv::DecimalCounter& record_index);
 
 // "Shortest at: %d ( 0x%08x, 0x%04x)" with index, offset and gap, without a line feed.
 void print_shortest_line(platform::OutputFile& out, const songdata::ShortestRecord& shortest);

@@ -63,7 +63,7 @@ void write_title_row(platform::OutputFile& file, std::span<const std::uint8_t> c
   file.commit(length + row_end.size());
 }
 
-void write_converted_row(platform::OutputFile& file, std::int32_t song_number,
+void write_converted_row(platform::OutputFile& file, const textconv::DecimalCounter& song_number,
                          std::span<const std::uint8_t> title, textconv::LanguageMode mode) {
   if (title.size() > songdata::max_title_length) title = title.first(songdata::max_title_length);
   constexpr std::size_t longest_row =
@@ -74,8 +74,11 @@ void write_converted_row(platform::OutputFile& file, std::int32_t song_number,
   // The number text is made in a block of sixteen bytes and widened to units at once: the
   // five-digit numbers of a run and their blank fill half of it.
   constexpr std::size_t widened_at_once = 8;
+  // Room for the longest number text, or for the store that puts a short one.
   alignas(16) std::array<std::uint8_t, 2 * widened_at_once> prefix{};
-  std::uint8_t* const prefix_end = textconv::put_decimal(prefix.data(), song_number);
+  static_assert(prefix.size() > RowText::longest_prefix &&
+                prefix.size() > textconv::DecimalCounter::short_text);
+  std::uint8_t* const prefix_end = song_number.put(prefix.data());
   *prefix_end = ' ';
   const auto prefix_length = static_cast<std::size_t>(prefix_end - prefix.data()) + 1;
 #if defined(SONGTITLES_SSE2)
@@ -96,9 +99,10 @@ void write_converted_row(platform::OutputFile& file, std::int32_t song_number,
   file.commit(static_cast<std::size_t>(end - out) + row_end.size());
 }
 
-void RowText::start(std::int32_t song_number) {
+void RowText::start(const textconv::DecimalCounter& song_number) {
   std::uint8_t* const text = bytes_.data();
-  const auto length = static_cast<std::size_t>(textconv::put_decimal(text, song_number) - text);
+  const auto length =
+      static_cast<std::size_t>(textconv::put_bytes(text, song_number.text()) - text);
   text[length] = ' ';
   size_ = length + 1;
 }

@@ -8,6 +8,7 @@
 #include "platform/output.hpp"
 #include "songdata/layout.hpp"
 #include "textconv/convert_title.hpp"
+#include "textconv/number_text.hpp"
 
 namespace titlerun {
 
@@ -18,12 +19,12 @@ void write_byte_order_mark(platform::OutputFile& file, textconv::LanguageMode mo
 // end 0D 00. A unit with one zero byte, such as U+4E00 (00 4E), is written like any other.
 void write_title_row(platform::OutputFile& file, std::span<const std::uint8_t> code_units);
 
-// Writes the row of `song_number` and `title` in mode C or V, converted straight into the
-// file's buffer: the same bytes as the row text converted and written with write_title_row.
-// The number text is printable ASCII, which both modes convert byte by byte to units of the
-// same values, so the title converts on its own. Mode E pairs the bytes of the whole row and
-// goes through RowText.
-void write_converted_row(platform::OutputFile& file, std::int32_t song_number,
+// Writes the row of `song_number` and `title` in mode C or V, converted straight
+// into the file's buffer: the same bytes as the row text converted and written with
+// write_title_row. The number text is printable ASCII, which both modes convert byte by byte to
+// units of the same values, so the title converts on its own. Mode E pairs the bytes of the whole
+// row and goes through RowText.
+void write_converted_row(platform::OutputFile& file, const textconv::DecimalCounter& song_number,
                          std::span<const std::uint8_t> title, textconv::LanguageMode mode);
 
 // The bytes of one row before conversion: the song number in "%5d " and the title. The song
@@ -34,7 +35,7 @@ class RowText {
   static constexpr std::size_t longest_prefix = 12;
   static constexpr std::size_t capacity = longest_prefix + songdata::max_title_length;
 
-  void start(std::int32_t song_number);
+  void start(const textconv::DecimalCounter& song_number);
   // Appends as much of `title` as fits.
   void append(std::span<const std::uint8_t> title);
   std::span<const std::uint8_t> bytes() const { return {bytes_.data(), size_}; }

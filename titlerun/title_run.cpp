@@ -20,28 +20,33 @@ StepResult TitleRun::write_titles(songdata::ByteSource& source, std::int32_t son
     return read_failure(error);
   print_summary_line(listing_, index_);
   write_byte_order_mark(title_list, song.mode);
+  textconv::DecimalCounter song_text(song_number);
+  textconv::DecimalCounter record_text(song.record_index);
   for (std::int32_t r = 0; r < rows_per_run; ++r) {
     if (const StepResult row =
-            write_row(source, song.mode, song_number + r, song.record_index + r, title_list);
+            write_row(source, song.mode, song_text, song.record_index + r, record_text, title_list);
         !row.done())
       return row;
+    song_text.increment();
+    record_text.increment();
   }
   return {};
 }
 
 StepResult TitleRun::write_row(songdata::ByteSource& source, textconv::LanguageMode mode,
-                               std::int32_t song_number, std::int32_t record_index,
+                               const textconv::DecimalCounter& song, std::int32_t record_index,
+                               const textconv::DecimalCounter& record,
                                platform::OutputFile& title_list) {
   const songdata::TitleRead read = reader_.read_title(source, index_, record_index);
-  print_location_line(listing_, read);
+  print_location_line(listing_, read, record);
   if (read.status == songdata::ReadStatus::out_of_reach)
     return {StepResult::Kind::quiet_failure, 0};
   if (read.status == songdata::ReadStatus::read_error) return read_failure(read.error);
   if (mode != textconv::LanguageMode::E) {
-    write_converted_row(title_list, song_number, reader_.title(), mode);
+    write_converted_row(title_list, song, reader_.title(), mode);
     return {};
   }
-  row_text_.start(song_number);
+  row_text_.start(song);
   row_text_.append(reader_.title());
   const std::size_t size = textconv::convert_title_into(row_text_.bytes(), mode, code_units_);
   write_title_row(title_list, std::span(code_units_).first(size));

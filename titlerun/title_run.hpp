@@ -7,6 +7,7 @@
 #include "platform/output.hpp"
 #include "songdata/song_data.hpp"
 #include "textconv/convert_title.hpp"
+#include "textconv/number_text.hpp"
 #include "titlerun/title_list.hpp"
 
 namespace titlerun {
@@ -47,9 +48,10 @@ class TitleRun {
   const songdata::ShortestRecord& shortest() const { return reader_.shortest(); }
 
  private:
+  // The row of the song whose number and record index `song` and `record` count.
   StepResult write_row(songdata::ByteSource& source, textconv::LanguageMode mode,
-                       std::int32_t song_number, std::int32_t record_index,
-                       platform::OutputFile& title_list);
+                       const textconv::DecimalCounter& song, std::int32_t record_index,
+                       const textconv::DecimalCounter& record, platform::OutputFile& title_list);
 
   platform::OutputFile& listing_;
   songdata::SongIndex index_;

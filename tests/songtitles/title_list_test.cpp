@@ -75,13 +75,13 @@ TEST(TitleList, RowTextIsTheSongNumberInFiveCharactersABlankAndTheTitle) {
     return std::string(row.bytes().begin(), row.bytes().end());
   };
   titlerun::RowText row;
-  row.start(20001);
+  row.start(textconv::DecimalCounter(20001));
   EXPECT_EQ(text(row), "20001 ");
   row.append(test_support::bytes_of("Hi"));
   EXPECT_EQ(text(row), "20001 Hi");
-  row.start(80998);
+  row.start(textconv::DecimalCounter(80998));
   EXPECT_EQ(text(row), "80998 ");
-  row.start(-2147483647 - 1);
+  row.start(textconv::DecimalCounter(-2147483647 - 1));
   row.append(Bytes(300, 'x'));
   EXPECT_EQ(text(row), "-2147483648 " + std::string(255, 'x'));
 }
@@ -110,12 +110,13 @@ TEST(TitleList, ConvertedRowsAreTheRowTextConverted) {
   for (const auto& c : cases) {
     for (const LanguageMode mode : {LanguageMode::C, LanguageMode::V}) {
       titlerun::RowText row;
-      row.start(c.song);
+      row.start(textconv::DecimalCounter(c.song));
       row.append(c.title);
       const std::vector<std::uint8_t> units = textconv::convert_title(row.bytes(), mode);
-      EXPECT_EQ(
-          written_by([&](auto& f) { titlerun::write_converted_row(f, c.song, c.title, mode); }),
-          written_by([&](auto& f) { titlerun::write_title_row(f, units); }))
+      EXPECT_EQ(written_by([&](auto& f) {
+                  titlerun::write_converted_row(f, textconv::DecimalCounter(c.song), c.title, mode);
+                }),
+                written_by([&](auto& f) { titlerun::write_title_row(f, units); }))
           << c.name << " " << static_cast<char>(mode);
     }
   }

@@ -32,6 +32,30 @@ TEST(PutDecimal, WritesEveryNumberAsItsDecimalDigits) {
 }
 
 // Every byte value, at every place of a block and of the tail.
+// Counting up from each start, across every carry into a new digit and the text lengths on both
+// sides of the one-store put; the text and what put writes are the number's decimal digits.
+TEST(DecimalCounter, CountsUpAsTheNumbersDigitsWould) {
+  constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  for (const std::int64_t start :
+       {std::int64_t{-12}, std::int64_t{0}, std::int64_t{7}, std::int64_t{95}, std::int64_t{995},
+        std::int64_t{20001}, std::int64_t{9'999'995}, std::int64_t{99'999'995}, largest - 3}) {
+    textconv::DecimalCounter counter(start);
+    for (std::int64_t value = start; value - start < 20; ++value) {
+      const std::int64_t expected = value < largest ? value : largest;
+      const auto text = counter.text();
+      ASSERT_EQ(std::string(text.begin(), text.end()), std::to_string(expected)) << start;
+      std::array<std::uint8_t, textconv::longest_decimal + textconv::DecimalCounter::short_text>
+          put{};
+      const std::uint8_t* const end = counter.put(put.data());
+      ASSERT_EQ(std::string(put.cbegin(), put.cbegin() + (end - put.data())),
+                std::to_string(expected))
+          << start;
+      if (value == largest) break;
+      counter.increment();
+    }
+  }
+}
+
 TEST(PutHexBytes, WritesTwoLowerCaseDigitsPerByte) {
   std::vector<std::uint8_t> bytes;
   std::string expected;
