@@ -5,6 +5,7 @@
 
 #include "songdata/block_scan.hpp"
 #include "textconv/simd.hpp"
+#include "textconv/wide_simd.hpp"
 
 namespace songdata {
 
@@ -13,8 +14,38 @@ namespace {
 // Unmasks the stored bytes up to the first one equal to the key (which unmasks to 0) into
 // `out`; returns how many came before it, or stored.size() when none does. 32 bytes at a time
 // where the machine allows: titles are up to 255 bytes long.
+#if defined(SONGTITLES_WIDE_SIMD)
+// Unmasks the 32 bytes at `from` into `to`; returns a bit for each of them equal to the key.
+SONGTITLES_WIDE_TARGET inline std::uint32_t unmask_block(const std::uint8_t* from, std::uint8_t* to,
+                                                         __m256i keys) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_xor_si256(bytes, keys));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, keys)));
+}
+
+// unmask_until_key 32 bytes in one register on an AVX2 machine, for `stored` of 32 bytes or more.
+SONGTITLES_WIDE_TARGET std::size_t unmask_until_key_wide(std::span<const std::uint8_t> stored,
+                                                         std::uint8_t key, std::uint8_t* out) {
+  const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+  std::size_t j = 0;
+  for (; j + scan_block_size <= stored.size(); j += scan_block_size) {
+    if (const std::uint32_t ends = unmask_block(stored.data() + j, out + j, keys); ends != 0)
+      return j + static_cast<std::size_t>(std::countr_zero(ends));
+  }
+  if (j == stored.size()) return j;
+  // The last block overlaps the one before it, whose bytes unmask to the same values twice.
+  const std::size_t last = stored.size() - scan_block_size;
+  const std::uint32_t ends = unmask_block(stored.data() + last, out + last, keys);
+  return ends != 0 ? last + static_cast<std::size_t>(std::countr_zero(ends)) : stored.size();
+}
+#endif
+
 std::size_t unmask_until_key(std::span<const std::uint8_t> stored, std::uint8_t key,
                              std::uint8_t* out) {
+#if defined(SONGTITLES_WIDE_SIMD)
+  if (stored.size() >= scan_block_size && textconv::detail::wide_simd_available())
+    return unmask_until_key_wide(stored, key, out);
+#endif
 #if defined(SONGTITLES_SSE2)
   if (stored.size() >= scan_block_size) {
     const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
