@@ -11,8 +11,12 @@
 
 namespace textconv::detail {
 
-// True when this machine has what the AVX2 paths use.
-bool wide_simd_available() noexcept;
+extern const bool wide_simd_present;
+
+// True when this machine has what the AVX2 paths use: one load, as a row asks it several times.
+inline bool wide_simd_available() noexcept {
+  return wide_simd_present;
+}
 
 }  // namespace textconv::detail
 #endif
