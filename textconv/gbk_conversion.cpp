@@ -67,6 +67,15 @@ Position put_printable_run(Position at, const std::uint8_t* end) noexcept {
   const std::uint8_t* next = at.next;
   std::uint8_t* out = at.out;
 #if defined(SONGTITLES_SSE2)
+  const std::uint8_t* const run_start = next;
+#if defined(SONGTITLES_WIDE_SIMD)
+  if (wide_simd_available()) {
+    const WideRunEnd wide = put_wide_printable_run(next, end, out);
+    if (wide.met_other_byte) return {wide.next, wide.out};
+    next = wide.next;
+    out = wide.out;
+  }
+#endif
   constexpr std::ptrdiff_t block = 16;
   const auto printable_bits = [](__m128i bytes) {
     // As signed bytes, 0x80-0xFF are negative: printable means above 0x1F and below 0x7F.
@@ -81,7 +90,6 @@ Position put_printable_run(Position at, const std::uint8_t* end) noexcept {
     CodeUnitWriter(to).put_widened(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()),
                                    _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
   };
-  const std::uint8_t* const run_start = next;
   while (end - next >= block) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
     put_widened(out, bytes);
@@ -189,6 +197,8 @@ std::uint8_t* put_gbk_units(std::span<const std::uint8_t> row, std::uint8_t* out
     if (blocks.met_zero_unit) return blocks.out;
     next = blocks.next;
     out = blocks.out;
+    if (next != end && row.size() >= wide_block_bytes)
+      return put_wide_gbk_last_block(next, end, out, at_zero == AtZeroUnit::stop);
   }
 #endif
   if (end - next >= 2) {

@@ -73,6 +73,27 @@ SONGTITLES_WIDE_TARGET inline std::uint8_t* put_kept(std::uint8_t* out, __m128i 
   return out + static_cast<std::size_t>(std::popcount(kept)) * code_unit_bytes;
 }
 
+// For each count of units from 0 to 8, the 32-bit lanes that hold them: the last lane of an odd
+// count holds the unit after them too.
+constexpr std::array<std::array<std::int32_t, half_lanes / 2>, half_lanes + 1> unit_lanes = [] {
+  std::array<std::array<std::int32_t, half_lanes / 2>, half_lanes + 1> lanes{};
+  for (std::size_t count = 0; count < lanes.size(); ++count)
+    for (std::size_t lane = 0; 2 * lane < count; ++lane) lanes[count][lane] = -1;
+  return lanes;
+}();
+
+// put_kept with stores that reach no further than the unit after the kept ones.
+SONGTITLES_WIDE_TARGET inline std::uint8_t* put_kept_exactly(std::uint8_t* out, __m128i units,
+                                                             std::uint32_t kept) noexcept {
+  const __m128i control =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(pack_controls[kept].data()));
+  const auto count = static_cast<std::size_t>(std::popcount(kept));
+  _mm_maskstore_epi32(reinterpret_cast<int*>(out),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(unit_lanes[count].data())),
+                      _mm_shuffle_epi8(units, control));
+  return out + count * code_unit_bytes;
+}
+
 // A block holds sixteen positions, each the first byte of a character or the second byte of a
 // code. A byte whose code would name a slot of the table (by the formula, as one byte after
 // another checks it) starts a code when it starts a character; a run of such bytes that starts
@@ -103,10 +124,14 @@ class Blocks {
                                      static_cast<short>(0x8000))) {}
 
   SONGTITLES_WIDE_TARGET Bytes bytes(const std::uint8_t* at) const noexcept {
-    const __m256i bytes =
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-    const __m256i seconds =
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)));
+    return bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)));
+  }
+
+  // The block's bytes and, in the same positions, the byte after each.
+  SONGTITLES_WIDE_TARGET Bytes bytes(__m128i here, __m128i after) const noexcept {
+    const __m256i bytes = _mm256_cvtepu8_epi16(here);
+    const __m256i seconds = _mm256_cvtepu8_epi16(after);
     // byte × 192 + next byte − (81 × 192 + 40) modulo 2^16: the formula's slot where that lies
     // in 0 to 24191, and 40640 or more where the formula is negative.
     const __m256i slots = _mm256_sub_epi16(
@@ -153,7 +178,9 @@ class Blocks {
   // Stores the values of the characters in `kept`, in order, and returns their end; with
   // stop_at_zero only those before the first value 0, and `met_zero` tells whether there was
   // one. The stores reach 32 bytes past `out`.
-  template <bool stop_at_zero>
+  // With `Stores::exact` the stores reach no further than the unit after the last one put.
+  enum class Stores { whole, exact };
+  template <bool stop_at_zero, Stores stores = Stores::whole>
   SONGTITLES_WIDE_TARGET std::uint8_t* put(std::uint8_t* out, const Characters& block,
                                            std::uint32_t kept, bool& met_zero) const noexcept {
     met_zero = false;
@@ -165,8 +192,13 @@ class Blocks {
         met_zero = true;
       }
     }
-    out = put_kept(out, _mm256_castsi256_si128(block.values), kept & half_mask);
-    return put_kept(out, _mm256_extracti128_si256(block.values, 1), kept >> half_lanes);
+    if constexpr (stores == Stores::exact) {
+      out = put_kept_exactly(out, _mm256_castsi256_si128(block.values), kept & half_mask);
+      return put_kept_exactly(out, _mm256_extracti128_si256(block.values, 1), kept >> half_lanes);
+    } else {
+      out = put_kept(out, _mm256_castsi256_si128(block.values), kept & half_mask);
+      return put_kept(out, _mm256_extracti128_si256(block.values, 1), kept >> half_lanes);
+    }
   }
 
  private:
@@ -223,6 +255,39 @@ SONGTITLES_WIDE_TARGET WideBlocksEnd put_blocks(const std::uint8_t* next, const 
   return {next, out, false};
 }
 
+// Byte shuffles that move the last `n` bytes of a block to its first positions and clear the
+// rest: the sixteen from offset 16 - n.
+constexpr std::array<std::uint8_t, 2 * sizeof(__m128i)> move_down_controls = [] {
+  std::array<std::uint8_t, 2 * sizeof(__m128i)> controls{};
+  for (std::size_t k = 0; k < controls.size(); ++k)
+    controls[k] = k < sizeof(__m128i) ? static_cast<std::uint8_t>(k) : zero_control;
+  return controls;
+}();
+
+// The last 1 to 16 bytes of a row of 16 or more, as one block: the bytes are taken from the 16
+// that end the row and moved down to the block's first positions; the positions past the row
+// are no characters, and the row's last byte, if it is not printable, is dropped (a printable
+// byte never leads a code, so the last byte starts none).
+template <bool stop_at_zero>
+SONGTITLES_WIDE_TARGET std::uint8_t* put_last_block(const std::uint8_t* next,
+                                                    const std::uint8_t* end,
+                                                    std::uint8_t* out) noexcept {
+  const Blocks blocks;
+  const auto left = static_cast<std::uint32_t>(end - next);
+  const __m128i control = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+      move_down_controls.data() + (static_cast<std::uint32_t>(block_bytes) - left)));
+  const __m128i here = _mm_shuffle_epi8(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - block_bytes)), control);
+  const Blocks::Bytes block = blocks.bytes(here, _mm_srli_si128(here, 1));
+  const std::uint32_t last = 1U << (left - 1);
+  const Blocks::Characters units = blocks.units(block, blocks.could_lead(block));
+  std::uint32_t kept = units.starts & (last | (last - 1));
+  const std::uint8_t last_byte = end[-1];
+  if (last_byte < first_printable || last_byte > last_printable) kept &= ~last;
+  bool met_zero = false;
+  return blocks.put<stop_at_zero, Blocks::Stores::exact>(out, units, kept, met_zero);
+}
+
 // put_blocks' way for the characters' indices, which GbkCharacters' table encodes: a code
 // without a character and a byte 0 are named like any other and end the text there.
 SONGTITLES_WIDE_TARGET const std::uint8_t* put_index_blocks(const std::uint8_t* next,
@@ -241,11 +306,46 @@ SONGTITLES_WIDE_TARGET const std::uint8_t* put_index_blocks(const std::uint8_t* 
   return next;
 }
 
+SONGTITLES_WIDE_TARGET WideRunEnd put_printable_blocks(const std::uint8_t* next,
+                                                       const std::uint8_t* end,
+                                                       std::uint8_t* out) noexcept {
+  constexpr std::ptrdiff_t run_block = 2 * block_bytes;
+  // As signed bytes, 0x80-0xFF are negative: printable means above 0x1F and below 0x7F.
+  const __m256i below = _mm256_set1_epi8(static_cast<char>(first_printable - 1));
+  const __m256i above = _mm256_set1_epi8(static_cast<char>(last_printable + 1));
+  while (end - next >= run_block) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next));
+    const auto printable = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpgt_epi8(bytes, below), _mm256_cmpgt_epi8(above, bytes))));
+    // All 32 units go out whatever the count: the row's room covers them.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + run_block),
+                        _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+    const int count = std::countr_one(printable);
+    next += count;
+    out += static_cast<std::size_t>(count) * code_unit_bytes;
+    if (count < run_block) return {next, out, true};
+  }
+  return {next, out, false};
+}
+
 }  // namespace
 
 WideBlocksEnd put_wide_gbk_blocks(const std::uint8_t* next, const std::uint8_t* end,
                                   std::uint8_t* out, bool stop_at_zero) noexcept {
   return stop_at_zero ? put_blocks<true>(next, end, out) : put_blocks<false>(next, end, out);
+}
+
+std::uint8_t* put_wide_gbk_last_block(const std::uint8_t* next, const std::uint8_t* end,
+                                      std::uint8_t* out, bool stop_at_zero) noexcept {
+  return stop_at_zero ? put_last_block<true>(next, end, out)
+                      : put_last_block<false>(next, end, out);
+}
+
+WideRunEnd put_wide_printable_run(const std::uint8_t* next, const std::uint8_t* end,
+                                  std::uint8_t* out) noexcept {
+  return put_printable_blocks(next, end, out);
 }
 
 std::size_t put_gbk_character_indices(std::span<const std::uint8_t> row,

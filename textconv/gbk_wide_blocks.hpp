@@ -2,6 +2,7 @@
 // the mix of ASCII and two-byte codes in them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -27,6 +28,25 @@ struct WideBlocksEnd {
 // unit 0.
 WideBlocksEnd put_wide_gbk_blocks(const std::uint8_t* next, const std::uint8_t* end,
                                   std::uint8_t* out, bool stop_at_zero) noexcept;
+
+// Converts the rest of a row of 16 bytes or more, 1 to 16 bytes from `next` on, as one block,
+// and returns the end of its units: with stop_at_zero those before the first unit 0, if any.
+// The stores reach no further than the end unit's place after the units.
+inline constexpr std::size_t wide_block_bytes = 16;
+std::uint8_t* put_wide_gbk_last_block(const std::uint8_t* next, const std::uint8_t* end,
+                                      std::uint8_t* out, bool stop_at_zero) noexcept;
+
+// Widens the printable bytes from `next` on to units, 32 at a time while 32 bytes are left,
+// into `out`, which has room for two bytes for each byte of the row from `next` on. Stops
+// before the first byte that is not printable, or where fewer than 32 bytes are left; says
+// which.
+struct WideRunEnd {
+  const std::uint8_t* next;
+  std::uint8_t* out;
+  bool met_other_byte;
+};
+WideRunEnd put_wide_printable_run(const std::uint8_t* next, const std::uint8_t* end,
+                                  std::uint8_t* out) noexcept;
 
 // The characters of the whole row, in order, as GbkCharacters (utf8_encoding.hpp) names them,
 // into `out`, which holds one index for each byte of the row; returns how many. A code

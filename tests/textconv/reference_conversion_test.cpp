@@ -109,5 +109,19 @@ TEST(ReferenceConversion, BlockwiseConversionsMatchTheByteByByteOnes) {
   }
 }
 
+// A row of characters of one byte each, the last one printable, needs its whole capacity: the
+// blocks that finish it must store nothing past the end unit's place.
+TEST(ReferenceConversion, RowsOfOneByteCharactersFillTheirCapacity) {
+  const Bytes singles{0x01, 0x7F, 0x80, 0x1F, 0x0A, 0x80, 0x7F};
+  for (std::size_t length = 1; length <= 48; ++length) {
+    Bytes row;
+    for (std::size_t k = 0; k + 1 < length; ++k) row.push_back(singles[k % singles.size()]);
+    row.push_back('a');
+    const Bytes converted = convert_checked(row, textconv::LanguageMode::C);
+    ASSERT_EQ(converted, reference_gbk(row)) << "length " << length;
+    ASSERT_EQ(converted.size(), textconv::code_units_capacity(length, textconv::LanguageMode::C));
+  }
+}
+
 }  // namespace
 }  // namespace textconv_test
