@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "textconv/convert_title.hpp"
+#include "textconv/gbk_rules.hpp"
 #include "textconv/tables/gbk_to_unicode.hpp"
 #include "textconv/utf8_encoding.hpp"
 
@@ -24,9 +25,6 @@ constexpr std::uint32_t odd_lanes = 0xAAAA;
 constexpr int last_lane = 15;
 // pshufb writes a zero byte for a control byte with its top bit set.
 constexpr std::uint8_t zero_control = 0x80;
-// The printable characters of the C locale.
-constexpr std::uint8_t first_printable = 0x20;
-constexpr std::uint8_t last_printable = 0x7E;
 
 // For each set of kept lanes among eight 16-bit lanes, the byte shuffle that moves them to the
 // front in their order.
@@ -283,7 +281,7 @@ SONGTITLES_WIDE_TARGET std::uint8_t* put_last_block(const std::uint8_t* next,
   const Blocks::Characters units = blocks.units(block, blocks.could_lead(block));
   std::uint32_t kept = units.starts & (last | (last - 1));
   const std::uint8_t last_byte = end[-1];
-  if (last_byte < first_printable || last_byte > last_printable) kept &= ~last;
+  if (!is_printable(last_byte)) kept &= ~last;
   bool met_zero = false;
   return blocks.put<stop_at_zero, Blocks::Stores::exact>(out, units, kept, met_zero);
 }
@@ -358,17 +356,15 @@ std::size_t put_gbk_character_indices(std::span<const std::uint8_t> row,
   };
   while (next != end) {
     const std::uint8_t byte = *next;
-    if (byte >= first_printable && byte <= last_printable) {
+    if (is_printable(byte)) {
       *to++ = byte_character(byte);
       ++next;
       continue;
     }
     // A non-printable last byte has no second byte to pair with and is dropped.
     if (end - next == 1) break;
-    const std::ptrdiff_t slot =
-        (std::ptrdiff_t{byte} - gbk_first_lead) * std::ptrdiff_t{gbk_trails_per_lead} +
-        (std::ptrdiff_t{next[1]} - gbk_first_trail);
-    if (slot >= 0 && slot < std::ptrdiff_t{gbk_table_size}) {
+    const std::ptrdiff_t slot = gbk_slot(byte, next[1]);
+    if (is_gbk_slot(slot)) {
       *to++ = static_cast<std::uint16_t>(slot);
       next += 2;
     } else {

@@ -1,5 +1,6 @@
 #include "textconv/title_text.hpp"
 
+#include "textconv/gbk_rules.hpp"
 #include "textconv/gbk_wide_blocks.hpp"
 #include "textconv/packed_characters.hpp"
 #include "textconv/simd.hpp"
@@ -8,8 +9,8 @@ namespace textconv {
 
 namespace {
 
-constexpr std::uint8_t first_printable = 0x20;
-constexpr std::uint8_t last_printable = 0x7E;
+using detail::first_printable;
+using detail::last_printable;
 constexpr std::uint8_t last_ascii = 0x7F;
 
 // True when every byte of `text` is `kept`: 16 bytes at a time where the machine allows, the
@@ -38,7 +39,7 @@ bool all_bytes(std::span<const std::uint8_t> text, Kept kept, KeptBlock kept_blo
 // Printable ASCII, which mode C converts to units of the same values.
 bool all_printable(std::span<const std::uint8_t> text) {
   return all_bytes(
-      text, [](std::uint8_t c) { return c >= first_printable && c <= last_printable; },
+      text, [](std::uint8_t c) { return detail::is_printable(c); },
       [](auto bytes) {
 #if defined(SONGTITLES_SSE2)
         // As signed bytes the printable ones are 0x20 to 0x7E and all others lie outside.
