@@ -24,6 +24,7 @@ SONGTITLES_WIDE_TARGET inline std::uint32_t unmask_block(const std::uint8_t* fro
 }
 
 // unmask_until_key 32 bytes in one register on an AVX2 machine, for `stored` of 32 bytes or more.
+// scan_blocks' loop is written out: its block function would not be inlined into AVX2 code.
 SONGTITLES_WIDE_TARGET std::size_t unmask_until_key_wide(std::span<const std::uint8_t> stored,
                                                          std::uint8_t key, std::uint8_t* out) {
   const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));

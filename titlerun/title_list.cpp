@@ -50,6 +50,13 @@ std::size_t copy_until_end_unit(std::span<const std::uint8_t> units, std::uint8_
   return j;
 }
 
+// The number text as a row holds it: at most as long as the text of a 32-bit song number, which
+// is all a run counts.
+std::span<const std::uint8_t> row_number(const textconv::DecimalCounter& song_number) {
+  const std::span<const std::uint8_t> text = song_number.text();
+  return text.size() < RowText::longest_prefix ? text : text.first(RowText::longest_prefix - 1);
+}
+
 }  // namespace
 
 void write_byte_order_mark(platform::OutputFile& file, textconv::LanguageMode mode) {
@@ -78,7 +85,10 @@ void write_converted_row(platform::OutputFile& file, const textconv::DecimalCoun
   alignas(16) std::array<std::uint8_t, 2 * widened_at_once> prefix{};
   static_assert(prefix.size() > RowText::longest_prefix &&
                 prefix.size() > textconv::DecimalCounter::short_text);
-  std::uint8_t* const prefix_end = song_number.put(prefix.data());
+  const std::span<const std::uint8_t> number = row_number(song_number);
+  std::uint8_t* const prefix_end = number.size() <= textconv::DecimalCounter::short_text
+                                       ? song_number.put(prefix.data())
+                                       : textconv::put_bytes(prefix.data(), number);
   *prefix_end = ' ';
   const auto prefix_length = static_cast<std::size_t>(prefix_end - prefix.data()) + 1;
 #if defined(SONGTITLES_SSE2)
@@ -102,7 +112,7 @@ void write_converted_row(platform::OutputFile& file, const textconv::DecimalCoun
 void RowText::start(const textconv::DecimalCounter& song_number) {
   std::uint8_t* const text = bytes_.data();
   const auto length =
-      static_cast<std::size_t>(textconv::put_bytes(text, song_number.text()) - text);
+      static_cast<std::size_t>(textconv::put_bytes(text, row_number(song_number)) - text);
   text[length] = ' ';
   size_ = length + 1;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -84,6 +86,23 @@ TEST(TitleList, RowTextIsTheSongNumberInFiveCharactersABlankAndTheTitle) {
   row.start(textconv::DecimalCounter(-2147483647 - 1));
   row.append(Bytes(300, 'x'));
   EXPECT_EQ(text(row), "-2147483648 " + std::string(255, 'x'));
+}
+
+// A number text longer than any song number's is held to the longest, in the row text and in a
+// row converted straight into the file alike.
+TEST(TitleList, ANumberTextBeyondThirtyTwoBitsIsHeldToTheLongest) {
+  const textconv::DecimalCounter number(std::numeric_limits<std::int64_t>::max());
+  const Bytes title{0xC4, 0xE3};
+  titlerun::RowText row;
+  row.start(number);
+  row.append(title);
+  EXPECT_EQ(std::string(row.bytes().begin(), row.bytes().end()), "92233720368 \xC4\xE3");
+  const std::vector<std::uint8_t> units =
+      textconv::convert_title(row.bytes(), textconv::LanguageMode::C);
+  EXPECT_EQ(written_by([&](auto& f) {
+              titlerun::write_converted_row(f, number, title, textconv::LanguageMode::C);
+            }),
+            written_by([&](auto& f) { titlerun::write_title_row(f, units); }));
 }
 
 // A row converted straight into the file is the row text converted and written unit by unit.
