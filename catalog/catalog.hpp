@@ -25,7 +25,7 @@ namespace catalog {
 template <typename Sink>
 int write_catalog_to(songdata::ByteSource& source, const songdata::SongIndex& index,
                      const CatalogOptions& options, Sink& sink) {
-  const RowWriter writer(options.format, options.bytes);
+  RowWriter writer(options.format, options.bytes);
   const std::string_view header = writer.header();
   if (!header.empty()) {
     std::copy(header.begin(), header.end(), sink.reserve(header.size()));

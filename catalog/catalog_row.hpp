@@ -18,6 +18,9 @@ struct CatalogRow {
   std::span<const std::uint8_t> title;
   // The unmasked title bytes, for the field bytes.
   std::span<const std::uint8_t> title_bytes;
+  // The title is known to hold no character that any format escapes (textconv's
+  // is_field_special), so that it is written as it is, unscanned.
+  bool plain_title = false;
 };
 
 }  // namespace catalog

@@ -41,13 +41,15 @@ class CatalogRows {
                 source_, static_cast<std::uint64_t>(located.location), title_);
             error != 0)
           return error;
+        const std::span<const std::uint8_t> title = title_text_.encode(title_.bytes(), range.mode);
         const CatalogRow row{static_cast<std::int32_t>(song),
                              range.mode,
                              static_cast<std::int32_t>(record),
                              located.location,
                              located.entry.flag,
-                             title_text_.encode(title_.bytes(), range.mode),
-                             title_.bytes()};
+                             title,
+                             title_.bytes(),
+                             title_text_.plain()};
         if (!take(row)) return 0;
       }
     }

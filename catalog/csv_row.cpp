@@ -39,8 +39,10 @@ std::uint8_t* put_field(std::uint8_t* out, std::span<const std::uint8_t> text) {
 
 }  // namespace
 
-std::uint8_t* write_csv_row(std::uint8_t* out, const CatalogRow& row, bool with_bytes) {
-  return put_text(put_delimited_fields(out, row, with_bytes, separator, put_field), line_end);
+std::uint8_t* write_csv_row(std::uint8_t* out, const CatalogRow& row, const RowNumbers& numbers,
+                            bool with_bytes) {
+  return put_text(put_delimited_fields(out, row, numbers, with_bytes, separator, put_field),
+                  line_end);
 }
 
 }  // namespace catalog::detail

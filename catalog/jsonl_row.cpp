@@ -42,8 +42,13 @@ std::uint8_t* put_escaped(std::uint8_t* out, std::uint8_t byte) {
   return put_hex_bytes(put_text(out, control_escape), {&byte, 1});
 }
 
-std::uint8_t* put_string(std::uint8_t* out, std::span<const std::uint8_t> text) {
+std::uint8_t* put_string(std::uint8_t* out, std::span<const std::uint8_t> text, bool plain) {
   *out++ = '"';
+  if (plain) {
+    out = put_bytes(out, text);
+    *out++ = '"';
+    return out;
+  }
   std::size_t at = 0;
   while (true) {
     const std::size_t end = at + copy_until_json_escape(text.subspan(at), out);
@@ -58,14 +63,15 @@ std::uint8_t* put_string(std::uint8_t* out, std::span<const std::uint8_t> text) 
 
 }  // namespace
 
-std::uint8_t* write_jsonl_row(std::uint8_t* out, const CatalogRow& row, bool with_bytes) {
-  out = put_decimal(put_text(out, "{\"song\":"), row.song);
+std::uint8_t* write_jsonl_row(std::uint8_t* out, const CatalogRow& row, const RowNumbers& numbers,
+                              bool with_bytes) {
+  out = numbers.song().put(put_text(out, "{\"song\":"));
   out = put_text(out, ",\"mode\":\"");
   *out++ = mode_letter(row.mode);
-  out = put_decimal(put_text(out, "\",\"record\":"), row.record);
+  out = numbers.record().put(put_text(out, "\",\"record\":"));
   out = put_decimal(put_text(out, ",\"location\":"), row.location);
   out = put_text(out, row.flag ? ",\"flag\":true" : ",\"flag\":false");
-  out = put_string(put_text(out, ",\"title\":"), row.title);
+  out = put_string(put_text(out, ",\"title\":"), row.title, row.plain_title);
   if (with_bytes) {
     out = put_text(out, ",\"bytes\":\"");
     out = put_hex_bytes(out, row.title_bytes);

@@ -18,14 +18,15 @@ std::string_view RowWriter::header() const {
   return {};
 }
 
-std::uint8_t* RowWriter::write(std::uint8_t* out, const CatalogRow& row) const {
+std::uint8_t* RowWriter::write(std::uint8_t* out, const CatalogRow& row) {
+  numbers_.move_to(row);
   switch (format_) {
     case OutputFormat::csv:
-      return detail::write_csv_row(out, row, with_bytes_);
+      return detail::write_csv_row(out, row, numbers_, with_bytes_);
     case OutputFormat::tsv:
-      return detail::write_tsv_row(out, row, with_bytes_);
+      return detail::write_tsv_row(out, row, numbers_, with_bytes_);
     case OutputFormat::jsonl:
-      return detail::write_jsonl_row(out, row, with_bytes_);
+      return detail::write_jsonl_row(out, row, numbers_, with_bytes_);
   }
   return out;
 }

@@ -6,6 +6,7 @@
 
 #include "catalog/catalog_options.hpp"
 #include "catalog/catalog_row.hpp"
+#include "catalog/row_numbers.hpp"
 #include "songdata/layout.hpp"
 
 namespace catalog {
@@ -29,11 +30,12 @@ class RowWriter {
   std::string_view header() const;
   // Writes `row` with its line end at `out`, which has room for longest_row bytes; returns the
   // end of what was written.
-  std::uint8_t* write(std::uint8_t* out, const CatalogRow& row) const;
+  std::uint8_t* write(std::uint8_t* out, const CatalogRow& row);
 
  private:
   OutputFormat format_;
   bool with_bytes_;
+  RowNumbers numbers_;
 };
 
 }  // namespace catalog

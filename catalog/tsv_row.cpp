@@ -40,8 +40,9 @@ std::uint8_t* put_field(std::uint8_t* out, std::span<const std::uint8_t> text) {
 
 }  // namespace
 
-std::uint8_t* write_tsv_row(std::uint8_t* out, const CatalogRow& row, bool with_bytes) {
-  out = put_delimited_fields(out, row, with_bytes, separator, put_field);
+std::uint8_t* write_tsv_row(std::uint8_t* out, const CatalogRow& row, const RowNumbers& numbers,
+                            bool with_bytes) {
+  out = put_delimited_fields(out, row, numbers, with_bytes, separator, put_field);
   *out++ = line_end;
   return out;
 }

@@ -84,6 +84,7 @@ TitleText::TitleText() : vietnamese_(vietnamese_units()) {}
 std::span<const std::uint8_t> TitleText::encode(std::span<const std::uint8_t> title,
                                                 LanguageMode mode) {
   if (title.size() > longest_title) title = title.first(longest_title);
+  plain_ = false;
   switch (mode) {
     case LanguageMode::C:
       return encode_gbk(title);
@@ -101,20 +102,25 @@ std::span<const std::uint8_t> TitleText::encode_gbk(std::span<const std::uint8_t
     // Built once: a constant of the conversion, some 96 KiB, kept off the stack.
     static const GbkCharacters characters;
     const std::size_t count = detail::put_gbk_character_indices(title, gbk_characters_.data());
-    return std::span(utf8_).first(detail::put_packed_characters(
-        std::span(gbk_characters_).first(count), characters.table(), utf8_.data()));
+    return packed_text(detail::put_packed_characters(std::span(gbk_characters_).first(count),
+                                                     characters.table(), utf8_.data()));
   }
 #endif
   return encode_units(title, LanguageMode::C);
 }
 
 std::span<const std::uint8_t> TitleText::encode_vietnamese(std::span<const std::uint8_t> title) {
-  return std::span(utf8_).first(vietnamese_.encode(title, utf8_.data()));
+  return packed_text(vietnamese_.encode(title, utf8_.data()));
 }
 
 std::span<const std::uint8_t> TitleText::encode_latin1(std::span<const std::uint8_t> title) {
   if (all_ascii(title)) return title;
   return std::span(utf8_).first(latin1_to_utf8(title, utf8_.data()));
+}
+
+std::span<const std::uint8_t> TitleText::packed_text(PackedText text) {
+  plain_ = text.plain;
+  return std::span(utf8_).first(text.size);
 }
 
 std::span<const std::uint8_t> TitleText::encode_units(std::span<const std::uint8_t> title,

@@ -21,6 +21,9 @@ class TitleText {
 
   // The text stays valid until the next call, and as long as `title` does.
   std::span<const std::uint8_t> encode(std::span<const std::uint8_t> title, LanguageMode mode);
+  // True when the last text is known to be plain (no character is_field_special); false when
+  // it holds such a character or was not looked at for them.
+  bool plain() const noexcept { return plain_; }
 
  private:
   // The longest title a song data file holds; longer titles are cut to it.
@@ -31,6 +34,8 @@ class TitleText {
   std::span<const std::uint8_t> encode_latin1(std::span<const std::uint8_t> title);
   std::span<const std::uint8_t> encode_units(std::span<const std::uint8_t> title,
                                              LanguageMode mode);
+  // The UTF-8 that a table of packed characters wrote, and whether it is plain.
+  std::span<const std::uint8_t> packed_text(PackedText text);
 
   // Mode V converts each byte on its own, and none of its letters is a surrogate: the
   // conversion of every byte value, once.
@@ -40,6 +45,7 @@ class TitleText {
   // The characters of a GBK title as GbkCharacters names them, where the machine finds them so.
   std::array<std::uint16_t, longest_title> gbk_characters_;
 #endif
+  bool plain_ = false;
   // Room for every unit the conversion can give, the end unit included.
   std::array<std::uint8_t, utf8_bytes_per_unit*(longest_title + 1) + utf8_slack_bytes> utf8_;
 };

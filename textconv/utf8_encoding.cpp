@@ -37,21 +37,26 @@ constexpr std::uint32_t continuation = unicode::first_continuation;
 constexpr std::uint32_t continuation_mask = unicode::continuation_payload;
 constexpr int bits_per_byte = 8;
 // A packed character: its UTF-8 bytes in the low three bytes, first byte lowest, and their
-// count in the top byte.
+// count with the present mark in the top byte.
 constexpr int length_shift = detail::packed_length_shift;
+constexpr std::uint32_t present = detail::packed_present;
 
 constexpr std::uint32_t continuation_byte(char32_t c, int shift) {
   return continuation | ((c >> shift) & continuation_mask);
 }
 
 constexpr std::uint32_t packed(char32_t c) {
-  if (c <= largest_one_byte) return c | 1u << length_shift;
+  // The plain mark lies in a byte that one- and two-byte characters leave unused; a three-byte
+  // character's last byte, a continuation byte, has it set already.
+  if (c <= largest_one_byte)
+    return c | (is_field_special(c) ? 0 : detail::packed_plain_bit) |
+           (present | 1u) << length_shift;
   if (c <= largest_two_byte)
     return (two_byte_lead | (c >> continuation_bits)) | continuation_byte(c, 0) << bits_per_byte |
-           2u << length_shift;
+           detail::packed_plain_bit | (present | 2u) << length_shift;
   return (three_byte_lead | (c >> (2 * continuation_bits))) |
          continuation_byte(c, continuation_bits) << bits_per_byte |
-         continuation_byte(c, 0) << (2 * bits_per_byte) | 3u << length_shift;
+         continuation_byte(c, 0) << (2 * bits_per_byte) | (present | 3u) << length_shift;
 }
 
 // Every code unit packed as the character it stands for on its own: a surrogate as U+FFFD.
@@ -264,8 +269,8 @@ ByteCharacters::ByteCharacters(const std::array<char16_t, byte_values>& units) n
     packed_[byte] = units[byte] == 0 ? 0 : packed_units[units[byte]];
 }
 
-std::size_t ByteCharacters::encode(std::span<const std::uint8_t> text,
-                                   std::uint8_t* out) const noexcept {
+PackedText ByteCharacters::encode(std::span<const std::uint8_t> text,
+                                  std::uint8_t* out) const noexcept {
   return detail::put_packed_characters(text, packed_.data(), out);
 }
 

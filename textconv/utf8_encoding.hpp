@@ -19,6 +19,22 @@ inline constexpr std::size_t utf8_bytes_per_latin1_byte = 2;
 // much room after the bytes of the text.
 inline constexpr std::size_t utf8_slack_bytes = 3;
 
+// The ASCII characters that a text format may have to write otherwise than as they are: the
+// controls, the double quote, the comma and the backslash (CSV quotes a field for its commas,
+// double quotes, CR and LF; TSV and JSON escape backslashes, tabs, CR and LF, and JSON double
+// quotes and every control). A text of none of them is plain: every format takes it as it is.
+inline constexpr bool is_field_special(char32_t c) noexcept {
+  constexpr char32_t last_control = 0x1F;
+  return c <= last_control || c == U'"' || c == U',' || c == U'\\';
+}
+
+// The bytes of a text encoded through a table of packed characters, and whether all its
+// characters are plain (none is_field_special).
+struct PackedText {
+  std::size_t size = 0;
+  bool plain = false;
+};
+
 // Encodes the UTF-16 code units in `units`, two bytes each, low byte first, up to the first
 // zero unit or the end, into `out`, which holds utf8_bytes_per_unit bytes for each unit and
 // utf8_slack_bytes more.
@@ -43,9 +59,8 @@ class ByteCharacters {
   explicit ByteCharacters(const std::array<char16_t, byte_values>& units) noexcept;
 
   // Encodes `text` up to its end or its first byte of unit 0 into `out`, which holds
-  // utf8_bytes_per_unit bytes for each byte of text and utf8_slack_bytes more. Returns the
-  // bytes written.
-  std::size_t encode(std::span<const std::uint8_t> text, std::uint8_t* out) const noexcept;
+  // utf8_bytes_per_unit bytes for each byte of text and utf8_slack_bytes more.
+  PackedText encode(std::span<const std::uint8_t> text, std::uint8_t* out) const noexcept;
 
  private:
   std::array<std::uint32_t, byte_values> packed_;

@@ -33,7 +33,7 @@ DumpPaths::DumpPaths(const std::string& directory) {
 }
 
 void DumpPaths::name_for(const std::string& directory, std::int32_t index) {
-  std::uint8_t digits[longest_index];
+  std::uint8_t digits[textconv::longest_decimal];
   const auto length = static_cast<std::size_t>(textconv::put_decimal(digits, index) - digits);
   const std::string_view text(reinterpret_cast<const char*>(digits), length);
   assign_path(raw, directory, text, raw_suffix);

@@ -56,6 +56,22 @@ TEST(DecimalCounter, CountsUpAsTheNumbersDigitsWould) {
   }
 }
 
+// A counter moved to any number, the next one or another, holds that number's digits.
+TEST(DecimalCounter, MovesToTheNextNumberOrAnyOther) {
+  constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
+  textconv::DecimalCounter counter(20001);
+  for (const std::int64_t value :
+       {std::int64_t{20002}, std::int64_t{20002}, std::int64_t{20004}, std::int64_t{19},
+        std::int64_t{20}, std::int64_t{99'999'999}, std::int64_t{100'000'000}, std::int64_t{-1},
+        std::int64_t{0}, std::int64_t{1}, largest - 1, largest, smallest, smallest + 1,
+        std::int64_t{9}, std::int64_t{10}}) {
+    counter.move_to(value);
+    const auto text = counter.text();
+    EXPECT_EQ(std::string(text.begin(), text.end()), std::to_string(value));
+  }
+}
+
 TEST(PutHexBytes, WritesTwoLowerCaseDigitsPerByte) {
   std::vector<std::uint8_t> bytes;
   std::string expected;

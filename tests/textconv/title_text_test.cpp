@@ -33,9 +33,21 @@ std::string reference(const Bytes& title, LanguageMode mode) {
   return text;
 }
 
+bool holds_field_special(const std::string& text) {
+  for (const char c : text)
+    if (textconv::is_field_special(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
+// The text, checked on the way: a text called plain holds nothing that a format escapes.
 std::string encoded(textconv::TitleText& text, const Bytes& title, LanguageMode mode) {
   const auto utf8 = text.encode(title, mode);
-  return {utf8.begin(), utf8.end()};
+  std::string result(utf8.begin(), utf8.end());
+  if (text.plain()) {
+    EXPECT_FALSE(holds_field_special(result))
+        << "mode " << static_cast<char>(mode) << ", " << title.size() << " bytes";
+  }
+  return result;
 }
 
 // A title of `length` bytes: printable ASCII only, or any byte but 0 (a title holds none).
@@ -91,6 +103,24 @@ TEST(TitleText, EveryCodeInTitlesLongerThanABlock) {
           << std::hex << "lead " << lead << ", trails from " << first_trail;
     }
   }
+}
+
+// Mode V's characters are read from one table, which knows which are plain: a title is plain
+// exactly when its text holds no special character, wherever in the title, among the groups
+// the table is read in or after them, the special one lies.
+TEST(TitleText, ModeVKnowsWhetherTheWholeTitleIsPlain) {
+  textconv::TitleText text;
+  for (const std::uint8_t special : Bytes{',', '"', '\\', '\t', '\n', '\r', 0x01, 0x02, '~'}) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      Bytes title(19, 0xE1);
+      title.insert(title.begin() + static_cast<std::ptrdiff_t>(at), special);
+      const std::string utf8 = encoded(text, title, LanguageMode::V);
+      EXPECT_EQ(text.plain(), !holds_field_special(utf8))
+          << "byte " << int{special} << " at " << at;
+    }
+  }
+  encoded(text, Bytes(30, 'a'), LanguageMode::V);
+  EXPECT_TRUE(text.plain());
 }
 
 TEST(TitleText, ATitleOfPrintableAsciiIsItself) {
