@@ -32,15 +32,15 @@ class CatalogRows {
         const std::int64_t record = range.record_of(song);
         // Slots rise with the song numbers of a range: the first song past the table ends it.
         if (!index_.holds_record(record)) break;
-        // The records of the rows some way ahead are on their way while this one is written.
-        if (index_.holds_record(record + rows_ahead))
-          source_.prefetch(static_cast<std::uint64_t>(
-              songdata::locate_record(index_, record + rows_ahead).location));
         const songdata::RecordLocation located = songdata::locate_record(index_, record);
         if (const int error = songdata::read_unmasked_title(
                 source_, static_cast<std::uint64_t>(located.location), title_);
             error != 0)
           return error;
+        // The record a few rows ahead is on its way while this row and the next are written.
+        if (index_.holds_record(record + rows_ahead))
+          source_.prefetch(static_cast<std::uint64_t>(
+              songdata::locate_record(index_, record + rows_ahead).location));
         const std::span<const std::uint8_t> title = title_text_.encode(title_.bytes(), range.mode);
         const CatalogRow row{static_cast<std::int32_t>(song),
                              range.mode,
@@ -57,9 +57,13 @@ class CatalogRows {
   }
 
  private:
-  // How far ahead the rows' records are asked for: enough to cover the wait for a page that is
-  // not mapped yet with the work on the rows before it.
-  static constexpr std::int64_t rows_ahead = 8;
+  // How far ahead the rows' records are asked for. A mapped file's pages are mapped a window
+  // at a time, on the first read of one of them, and a prefetch of a page not mapped yet is
+  // dropped: asked for after this row's read, which may have mapped a new window, a record two
+  // rows ahead is most often in a window already mapped, and two rows of work cover the wait
+  // for memory. Eight rows ahead, half the records lay in windows not mapped yet when asked
+  // for, and the rows took some 8 % more time with the file cached as written.
+  static constexpr std::int64_t rows_ahead = 2;
 
   songdata::ByteSource& source_;
   const songdata::SongIndex& index_;
