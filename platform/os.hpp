@@ -130,8 +130,9 @@ class Mapping {
   const std::uint8_t* at(std::uint64_t offset) const { return data_ + offset; }
   // True once a read of the view met a page that the file no longer has.
   bool faulted() const;
-  // Gives back the pages read so far; the view stays, and reads them again when asked.
-  void forget_pages();
+  // Gives back the pages that lie wholly within bytes [from, to) of the view; the view stays,
+  // and reads them again when asked.
+  void forget_pages(std::uint64_t from, std::uint64_t to);
   void unmap();
 
  private:

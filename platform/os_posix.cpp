@@ -231,11 +231,17 @@ const std::uint8_t* Mapping::touch(std::uint64_t offset, std::size_t length) con
   return start;
 }
 
-void Mapping::forget_pages() {
+void Mapping::forget_pages(std::uint64_t from, std::uint64_t to) {
   if (data_ == nullptr) return;
+  // The view starts on a page: whole pages are those from `from` rounded up to `to` rounded
+  // down.
+  const std::uint64_t page = page_size_;
+  const std::uint64_t first = (std::min(from, size_) + page - 1) / page * page;
+  const std::uint64_t end = std::min(to, size_) / page * page;
+  if (first >= end) return;
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): madvise takes a non-const pointer.
-  auto* const view = const_cast<std::uint8_t*>(data_);
-  madvise(view, static_cast<std::size_t>(size_), MADV_DONTNEED);
+  auto* const view = const_cast<std::uint8_t*>(data_ + first);
+  madvise(view, static_cast<std::size_t>(end - first), MADV_DONTNEED);
 }
 
 bool Mapping::faulted() const {

@@ -384,7 +384,10 @@ const std::uint8_t* Mapping::touch(std::uint64_t, std::size_t) const {
   return nullptr;
 }
 
-void Mapping::forget_pages() {}
+void Mapping::forget_pages(std::uint64_t from, std::uint64_t to) {
+  (void)from;
+  (void)to;
+}
 
 bool Mapping::faulted() const {
   return false;

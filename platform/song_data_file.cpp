@@ -16,6 +16,9 @@ constexpr std::size_t index_table_bytes = songdata::index_slot_count * songdata:
 // the cache holds it in, so the resident part of the file is about the stretch read since: it
 // stays near this however sparse the records and however large the file.
 constexpr std::uint64_t resident_stretch = 4 * 1024 * 1024;
+// What a fault maps around the page it needs (a window of 16 pages on Linux) stays mapped when
+// the pages behind it are given back.
+constexpr std::uint64_t kept_around = 64 * 1024;
 
 }  // namespace
 
@@ -33,7 +36,13 @@ Error SongDataFile::open(const std::string& path, Reads reads) {
 std::size_t SongDataFile::mapped_length(std::uint64_t offset, std::size_t length) {
   if (forget_pages_ && (offset > forgotten_at_ ? offset - forgotten_at_ : forgotten_at_ - offset) >
                            resident_stretch) {
-    mapping_.forget_pages();
+    // Only the pages on the side the reads came from: those around this read and beyond it
+    // were just mapped or are about to be, and giving them back would only fault them in again.
+    if (offset > forgotten_at_) {
+      mapping_.forget_pages(0, offset - offset % kept_around);
+    } else {
+      mapping_.forget_pages(offset + length + kept_around, mapping_.size());
+    }
     forgotten_at_ = offset;
   }
   return static_cast<std::size_t>(std::min<std::uint64_t>(length, mapping_.size() - offset));

@@ -49,6 +49,30 @@ TEST(SongDataFile, MappedAndPositionedReadsGiveTheBytesOfTheFile) {
   }
 }
 
+// Reads in passing give back the pages behind them as they move some megabytes on, forward or
+// back: whatever was given back, each read gives the file's bytes.
+TEST(SongDataFile, ReadsInPassingGiveTheBytesOfTheFileWhereverTheyMove) {
+  test_support::TempDir dir;
+  const Bytes data = random_bytes(12'000'000);
+  test_support::write_file(dir.file("songs.bin"), data);
+  platform::SongDataFile file;
+  ASSERT_EQ(file.open(dir.file("songs.bin"), Reads::mapped_in_passing), 0);
+  for (const std::uint64_t offset :
+       {std::uint64_t{0}, std::uint64_t{5'000'000}, std::uint64_t{5'000'300},
+        std::uint64_t{11'999'000}, std::uint64_t{6'000'000}, std::uint64_t{65'535},
+        std::uint64_t{65'536}, std::uint64_t{9'437'184}, std::uint64_t{4'000'000},
+        std::uint64_t{5'000'000}}) {
+    const std::size_t length = 70'000;
+    const auto end =
+        static_cast<std::size_t>(std::min<std::uint64_t>(offset + length, data.size()));
+    ASSERT_EQ(view_bytes(file.peek(offset, length)),
+              Bytes(data.begin() + static_cast<std::ptrdiff_t>(offset),
+                    data.begin() + static_cast<std::ptrdiff_t>(end)))
+        << offset;
+    EXPECT_TRUE(file.intact());
+  }
+}
+
 // Another process cuts the file after it was opened and mapped: the pages past the new end are
 // gone. Reads go on as positioned reads give them, with no signal, whether the mapping keeps
 // its pages or gives them back as it goes.
