@@ -191,6 +191,23 @@ TEST_F(FourRanges, ModeAndSongBoundsKeepOnlyTheRowsTheyName) {
   EXPECT_EQ(catalog_.of(only(std::nullopt, 50004, 70000)), csv_header);
 }
 
+// Records 34583 to 34585 serve both mode V songs 50001-50003 and mode C songs 70941-70943: the
+// second range's rows, whose titles the first range's rows kept, are those of a catalogue of
+// the second range alone, which reads them, and so are they when the first range kept only
+// some of them.
+TEST_F(FourRanges, RecordsOfTwoRangesGiveEachRangeItsOwnRows) {
+  const std::string alone = catalog_.of(only(LanguageMode::C, 70941, 70943));
+  ASSERT_EQ(alone, std::string(csv_header) +
+                       "70941,C,34583,131126,0,A^B\r\n"
+                       "70942,C,34584,131638,0,x_y\r\n"
+                       "70943,C,34585,132150,0,Caf\r\n");
+  const std::string all = catalog_.of();
+  EXPECT_TRUE(all.ends_with(alone.substr(std::string_view(csv_header).size())));
+  const std::string partly = catalog_.of(only(std::nullopt, 50002, 70943));
+  EXPECT_TRUE(partly.ends_with(alone.substr(std::string_view(csv_header).size())));
+  EXPECT_NE(partly.find("50002,V,34584,131638,0,x\r\n"), std::string::npos);
+}
+
 TEST(Catalog, ModeETitlesAreLatin1) {
   Catalog catalog(
       "repeat 7939 entry 0 0 2\n"
