@@ -1,7 +1,7 @@
 // UTF-8 from a table of packed characters: each entry holds a character's UTF-8 bytes in its
-// low three bytes, first byte lowest, and in its top byte their count with packed_present set;
-// an entry of 0 ends the text. Mode V's conversion gives its characters as its bytes, and mode C's,
-// on AVX2 machines, as indices into such a table.
+// low three bytes, first byte lowest, their count in its top two bits and packed_present_bit
+// below them; an entry of 0 ends the text. Mode V's conversion gives its characters as its bytes,
+// and mode C's, on AVX2 machines, as indices into such a table.
 #pragma once
 
 #include <bit>
@@ -14,12 +14,11 @@
 
 namespace textconv::detail {
 
-inline constexpr int packed_length_shift = 24;
-// Set over the count of every character's entry: the entries of a group ANDed together keep
+inline constexpr int packed_length_shift = 30;
+// Set in every character's entry, below the count: the entries of a group ANDed together keep
 // it only when none of them is 0, which costs one instruction an entry where testing each
 // costs two.
-inline constexpr std::uint32_t packed_present = 0x80;
-inline constexpr std::uint32_t packed_present_bit = packed_present << packed_length_shift;
+inline constexpr std::uint32_t packed_present_bit = 1U << 29;
 // Set in the entry of every character but the ASCII ones that is_field_special names, in the
 // third byte's top bit: a three-byte character's continuation byte always has it, and the
 // shorter characters' stores leave that byte behind them, for the next character or the
@@ -30,9 +29,7 @@ inline constexpr std::uint32_t packed_plain_bit = 0x80'0000;
 // room the output keeps; returns the position after them.
 inline std::uint8_t* put_packed(std::uint8_t* out, std::uint32_t character) noexcept {
   constexpr int bits_per_byte = 8;
-  // In 64 bits, so that taking the mark away joins the pointer's addition.
-  const std::size_t length =
-      std::size_t{character >> packed_length_shift} - std::size_t{packed_present};
+  const std::size_t length = character >> packed_length_shift;
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(out, &character, sizeof character);
   } else {

@@ -36,10 +36,10 @@ constexpr std::uint32_t four_byte_lead = unicode::first_four_byte_lead;
 constexpr std::uint32_t continuation = unicode::first_continuation;
 constexpr std::uint32_t continuation_mask = unicode::continuation_payload;
 constexpr int bits_per_byte = 8;
-// A packed character: its UTF-8 bytes in the low three bytes, first byte lowest, and their
-// count with the present mark in the top byte.
+// A packed character: its UTF-8 bytes in the low three bytes, first byte lowest, its present
+// mark and its count in the top bits.
 constexpr int length_shift = detail::packed_length_shift;
-constexpr std::uint32_t present = detail::packed_present;
+constexpr std::uint32_t present = detail::packed_present_bit;
 
 constexpr std::uint32_t continuation_byte(char32_t c, int shift) {
   return continuation | ((c >> shift) & continuation_mask);
@@ -49,14 +49,13 @@ constexpr std::uint32_t packed(char32_t c) {
   // The plain mark lies in a byte that one- and two-byte characters leave unused; a three-byte
   // character's last byte, a continuation byte, has it set already.
   if (c <= largest_one_byte)
-    return c | (is_field_special(c) ? 0 : detail::packed_plain_bit) |
-           (present | 1u) << length_shift;
+    return c | (is_field_special(c) ? 0 : detail::packed_plain_bit) | present | 1U << length_shift;
   if (c <= largest_two_byte)
     return (two_byte_lead | (c >> continuation_bits)) | continuation_byte(c, 0) << bits_per_byte |
-           detail::packed_plain_bit | (present | 2u) << length_shift;
+           detail::packed_plain_bit | present | 2U << length_shift;
   return (three_byte_lead | (c >> (2 * continuation_bits))) |
          continuation_byte(c, continuation_bits) << bits_per_byte |
-         continuation_byte(c, 0) << (2 * bits_per_byte) | (present | 3u) << length_shift;
+         continuation_byte(c, 0) << (2 * bits_per_byte) | present | 3U << length_shift;
 }
 
 // Every code unit packed as the character it stands for on its own: a surrogate as U+FFFD.
