@@ -29,6 +29,8 @@ bool SharedTitles::find(std::int64_t record, std::span<const std::uint8_t>& titl
 void SharedTitles::keep(std::int64_t record, std::span<const std::uint8_t> title) {
   if (!shared_records.holds(record) || (!starts_ && !allocate())) return;
   const auto slot = static_cast<std::size_t>(record - shared_records.first);
+  // Each record has room once: a second pass over the rows keeps nothing more.
+  if (starts_[slot] != not_kept) return;
   starts_[slot] = used_;
   lengths_[slot] = static_cast<std::uint8_t>(title.size());
   if (!title.empty()) std::memcpy(bytes_.get() + used_, title.data(), title.size());

@@ -208,6 +208,31 @@ TEST_F(FourRanges, RecordsOfTwoRangesGiveEachRangeItsOwnRows) {
   EXPECT_NE(partly.find("50002,V,34584,131638,0,x\r\n"), std::string::npos);
 }
 
+// Rows taken twice from one CatalogRows are the same both times. Every slot of a full table
+// points at one record whose title is the longest, so that a second pass keeping the shared
+// titles again would need more room than they have.
+TEST(CatalogRows, ASecondPassGivesTheSameRows) {
+  const songfile::Bytes bytes =
+      songfile::parse_song_description(
+          "repeat 20301 entry 0 0 2400\nrecord 0x14b26 key 44 \"A\"*300\n")
+          .bytes();
+  songdata::MemorySource source(bytes);
+  songdata::SongIndex index;
+  ASSERT_EQ(songdata::load_song_index(source, index), 0);
+  const CatalogOptions options;
+  catalog::CatalogRows rows(source, index, options);
+  std::vector<std::string> passes(2);
+  for (std::string& pass : passes) {
+    EXPECT_EQ(rows.for_each([&](const catalog::CatalogRow& row) {
+      pass += std::to_string(row.song) + ' ' + std::string(row.title.begin(), row.title.end());
+      return true;
+    }),
+              0);
+  }
+  EXPECT_EQ(passes[0], passes[1]);
+  EXPECT_NE(passes[0].find("76658 " + std::string(255, 'A')), std::string::npos);
+}
+
 TEST(Catalog, ModeETitlesAreLatin1) {
   Catalog catalog(
       "repeat 7939 entry 0 0 2\n"
