@@ -24,10 +24,12 @@ echo "..."
 tail -n 1 listing.txt; echo
 echo "--- titles.txt, first rows, as UTF-8:"
 # Modes C and V write UTF-16LE with a byte-order mark, mode E 8-bit text; rows end in 0D 00.
+# The first rows are taken with sed, which reads on to the end: head would leave as soon as it
+# had them, and the commands before it, still writing, would end on SIGPIPE and fail the script.
 if [ "$(head -c 2 titles.txt | od -An -tx1 | tr -d ' ')" = "fffe" ]; then
-  iconv -f UTF-16LE -t UTF-8 titles.txt | sed '1s/^\xef\xbb\xbf//' | tr '\r' '\n' | head -n 12
+  iconv -f UTF-16LE -t UTF-8 titles.txt | sed '1s/^\xef\xbb\xbf//' | tr '\r' '\n' | sed -n '1,12p'
 else
-  tr -d '\000' <titles.txt | iconv -f ISO-8859-1 -t UTF-8 | tr '\r' '\n' | head -n 12
+  tr -d '\000' <titles.txt | iconv -f ISO-8859-1 -t UTF-8 | tr '\r' '\n' | sed -n '1,12p'
 fi
 echo "--- dump files:"
 ls -l -- *_raw.dat *_masked.dat 2>/dev/null || true
