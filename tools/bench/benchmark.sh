@@ -181,6 +181,12 @@ printf '  %-22s this build %8s   base %8s\n' "read back" "${large_rss[read_back]
   "${large_base_rss[read_back]}"
 echo "outputs identical to the base build's: $same_outputs"
 
+# Which calls the target's count is made of, so that what a cut would take is plain to see.
+echo
+echo "== system calls of a re-run of song $target_song, this build, by call"
+count_system_calls "$tool" "$target_song" >/dev/null
+awk '$1 ~ /^[0-9.]+$/ && $NF != "total" { printf "  %-20s %4s\n", $NF, $4 }' strace.txt
+
 song=$target_song
 echo
 echo "== targets, song $song"
