@@ -29,7 +29,7 @@ class CatalogRows {
       const songdata::SongRange& range = songdata::song_ranges[place];
       if (options_.mode && *options_.mode != range.mode) continue;
       const bool keeping = shared_.keeps_for(place);
-      const bool finding = place == shared_records.later;
+      const bool finding = shared_.finds_for(place);
       const std::int32_t last = std::min(range.last_song, options_.songs.last);
       for (std::int64_t song = std::max(range.first_song, options_.songs.first); song <= last;
            ++song) {
@@ -38,7 +38,7 @@ class CatalogRows {
         if (!index_.holds_record(record)) break;
         const songdata::RecordLocation located = songdata::locate_record(index_, record);
         std::span<const std::uint8_t> bytes;
-        if (!finding || !shared_records.holds(record) || !shared_.find(record, bytes)) {
+        if (!finding || !shared_.find(record, bytes)) {
           if (const int error = read_title(record, located.location, keeping); error != 0)
             return error;
           bytes = title_.bytes();

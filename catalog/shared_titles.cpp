@@ -19,7 +19,7 @@ SharedTitles::SharedTitles(const CatalogOptions& options)
               visits(options, songdata::song_ranges[shared_records.later])) {}
 
 bool SharedTitles::find(std::int64_t record, std::span<const std::uint8_t>& title) const {
-  if (!starts_) return false;
+  if (!starts_ || !shared_records.holds(record)) return false;
   const auto slot = static_cast<std::size_t>(record - shared_records.first);
   if (starts_[slot] == not_kept) return false;
   title = std::span<const std::uint8_t>(bytes_.get() + starts_[slot], lengths_[slot]);

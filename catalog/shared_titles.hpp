@@ -64,10 +64,12 @@ class SharedTitles {
   // Keeps titles only when the options let the catalogue reach the later range.
   explicit SharedTitles(const CatalogOptions& options);
 
-  // True when the rows of the range at `place` in song_ranges keep their shared titles.
+  // True when the rows of the range at `place` in song_ranges keep their shared titles, or
+  // may find them kept.
   bool keeps_for(std::size_t place) const { return wanted_ && place == shared_records.earlier; }
-  // Sets `title` to the title kept for `record`, a shared record, and returns true, when the
-  // earlier range kept one.
+  bool finds_for(std::size_t place) const { return wanted_ && place == shared_records.later; }
+  // Sets `title` to the title kept for `record` and returns true, when the record is shared and
+  // the earlier range kept it.
   bool find(std::int64_t record, std::span<const std::uint8_t>& title) const;
   // Keeps `title` of `record`, read by the earlier range, when the record is shared.
   void keep(std::int64_t record, std::span<const std::uint8_t> title);
