@@ -31,7 +31,6 @@ TEST(PutDecimal, WritesEveryNumberAsItsDecimalDigits) {
   for (const std::int64_t value : values) EXPECT_EQ(decimal(value), std::to_string(value)) << value;
 }
 
-// Every byte value, at every place of a block and of the tail.
 // Counting up from each start, across every carry into a new digit and the text lengths on both
 // sides of the one-store put; the text and what put writes are the number's decimal digits.
 TEST(DecimalCounter, CountsUpAsTheNumbersDigitsWould) {
@@ -72,6 +71,7 @@ TEST(DecimalCounter, MovesToTheNextNumberOrAnyOther) {
   }
 }
 
+// Every byte value, at every place of a block and of the tail.
 TEST(PutHexBytes, WritesTwoLowerCaseDigitsPerByte) {
   std::vector<std::uint8_t> bytes;
   std::string expected;

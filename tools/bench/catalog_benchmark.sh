@@ -5,9 +5,9 @@
 # 400 MB one with the same songs spread over it, then reports for each format the instructions
 # of the whole process (callgrind) and whether its output is the base build's byte for byte;
 # for the CSV catalogue, in both states of the page cache (as the builder's writes leave the
-# file, and written out, dropped and read back from disk), each state made five times, the median
-# wall time taken in turn with the base build's, and the peak resident memory on both files. The CSV catalogue is held
-# against its targets; it is also timed against a shell loop that gets the same titles from
+# file, and written out, dropped and read back from disk), each state made five times, the
+# median wall time taken in turn with the base build's, and the peak resident memory on both
+# files. The CSV catalogue is held against its targets; it is also timed against a shell loop that gets the same titles from
 # songtitles (one run per 1000-song window of each range, each title list converted with iconv).
 # Not part of the test suite.
 #
